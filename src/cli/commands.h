@@ -1,0 +1,12 @@
+// The subcommands of velmora-cli. Each takes the arguments after its name
+// and returns the process exit code.
+#pragma once
+
+#include "cli/arguments.h"
+
+namespace velmora::cli {
+
+int RunPerft(Arguments& arguments);
+int RunDivide(Arguments& arguments);
+
+}  // namespace velmora::cli

@@ -1,0 +1,34 @@
+#include "cli/common_options.h"
+
+#include <string>
+
+namespace velmora::cli {
+
+StartPosition TakeStartPosition(Arguments& arguments) {
+  StartPosition start;
+  const std::optional<std::string> fen = arguments.TakeOption("--fen");
+  if (!fen) return start;
+  const FenResult parsed = fen_to_position(*fen);
+  if (!parsed.ok) throw UsageError{"invalid --fen \"" + *fen + "\": " + parsed.error};
+  start.position = parsed.position;
+  start.side = parsed.side;
+  return start;
+}
+
+Notation TakeNotation(Arguments& arguments, Notation fallback) {
+  const std::optional<std::string> value = arguments.TakeOption("--notation");
+  if (!value) return fallback;
+  if (*value == "numeric") return Notation::Numeric;
+  if (*value == "chess") return Notation::Chess;
+  throw UsageError{"--notation must be numeric or chess, not " + *value};
+}
+
+int TakeDepth(Arguments& arguments, int maximum) {
+  const std::vector<std::string> rest = arguments.Positionals();
+  if (rest.size() != 1) throw UsageError{"expected one DEPTH argument"};
+  const long long depth = ParseInteger(rest[0], "DEPTH");
+  if (depth < 1 || depth > maximum) throw UsageError{"DEPTH must be 1.." + std::to_string(maximum)};
+  return static_cast<int>(depth);
+}
+
+}  // namespace velmora::cli

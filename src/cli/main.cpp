@@ -1,0 +1,61 @@
+// velmora-cli: the headless front end over the core, used for perft,
+// searches, benchmarks, database tools and outside checks.
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+
+namespace {
+
+struct Command {
+  const char* name;
+  int (*run)(velmora::cli::Arguments&);
+  const char* usage;
+};
+
+const std::vector<Command>& Commands() {
+  using namespace velmora::cli;
+  static const std::vector<Command> commands = {
+      {"perft", RunPerft, "perft [--fen FEN] [--generator records|successors|both] [--notation chess] DEPTH"},
+      {"divide", RunDivide, "divide [--fen FEN] [--notation chess] DEPTH"},
+  };
+  return commands;
+}
+
+void PrintUsage(std::ostream& out) {
+  out << "usage: velmora-cli <command> [options]\n";
+  for (const Command& command : Commands()) out << "  velmora-cli " << command.usage << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    PrintUsage(std::cerr);
+    return 2;
+  }
+  const std::string name = argv[1];
+  if (name == "--help" || name == "-h" || name == "help") {
+    PrintUsage(std::cout);
+    return 0;
+  }
+  for (const Command& command : Commands()) {
+    if (name != command.name) continue;
+    velmora::cli::Arguments arguments(std::vector<std::string>(argv + 2, argv + argc));
+    try {
+      return command.run(arguments);
+    } catch (const velmora::cli::UsageError& error) {
+      std::cerr << "velmora-cli " << name << ": " << error.message << "\nusage: velmora-cli " << command.usage << '\n';
+      return 2;
+    } catch (const std::exception& error) {
+      std::cerr << "velmora-cli " << name << ": " << error.what() << '\n';
+      return 1;
+    }
+  }
+  std::cerr << "velmora-cli: unknown command " << name << '\n';
+  PrintUsage(std::cerr);
+  return 2;
+}

@@ -1,0 +1,60 @@
+// The command-line tool's perft and divide output, as outside checks read it.
+#include <array>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Output {
+  std::string text;
+  int exit_code = -1;
+};
+
+Output RunCli(const std::string& arguments) {
+  const std::string command = std::string(VELMORA_CLI_PATH) + " " + arguments + " 2>&1";
+  Output output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  std::array<char, 4096> buffer{};
+  while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) output.text += buffer.data();
+  const int status = pclose(pipe);
+  output.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return output;
+}
+
+TEST(CliPerft, PrintsOneLinePerDepthThenTheFigures) {
+  const Output out = RunCli("perft --generator both 4");
+  EXPECT_EQ(out.exit_code, 0);
+  EXPECT_EQ(out.text.rfind("perft 1 7\nperft 2 49\nperft 3 302\nperft 4 1469\nnodes 1827 time_ms ", 0), 0u) << out.text;
+  EXPECT_NE(out.text.find(" nps "), std::string::npos);
+}
+
+TEST(CliPerft, TakesAPositionWithOrWithoutTheFullStop) {
+  const Output with_stop = RunCli("perft --fen W:WK29:B1. 1");
+  const Output without = RunCli("perft --fen W:WK29:B1 1");
+  EXPECT_EQ(with_stop.exit_code, 0);
+  EXPECT_EQ(with_stop.text.substr(0, 10), "perft 1 7\n");  // the king on a1 runs up the long diagonal
+  EXPECT_EQ(with_stop.text.substr(0, 10), without.text.substr(0, 10));
+}
+
+TEST(CliPerft, RefusesBadInputClearly) {
+  const Output bad_fen = RunCli("perft --fen W:W99 2");
+  EXPECT_EQ(bad_fen.exit_code, 2);
+  EXPECT_NE(bad_fen.text.find("invalid --fen"), std::string::npos) << bad_fen.text;
+  EXPECT_EQ(RunCli("perft").exit_code, 2);
+  EXPECT_EQ(RunCli("perft --generator fast 2").exit_code, 2);
+  EXPECT_EQ(RunCli("no-such-command").exit_code, 2);
+}
+
+TEST(CliDivide, ListsRootMovesInNumericOrChessNotation) {
+  const Output numeric = RunCli("divide 2");
+  EXPECT_EQ(numeric.exit_code, 0);
+  EXPECT_NE(numeric.text.find("22-18 7\n"), std::string::npos) << numeric.text;
+  EXPECT_NE(numeric.text.find("total 49\n"), std::string::npos);
+  const Output chess = RunCli("divide --notation chess 1");
+  EXPECT_NE(chess.text.find("c3-d4 1\n"), std::string::npos) << chess.text;
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+
+#include "records/notation.h"
+
+namespace velmora {
+namespace {
+
+TEST(TransliterateName, CyrillicLettersBecomeLatin) {
+  EXPECT_EQ(transliterate_name("Чемпионат России"), "Championship of Russia");
+  EXPECT_EQ(transliterate_name("Жз"), "Jz");
+  EXPECT_EQ(transliterate_name("Щукин"), "Shykin");
+  EXPECT_EQ(transliterate_name("Яковлев Ю."), "Jakovlev U.");
+}
+
+TEST(TransliterateName, LatinPassesAndForeignCharactersAreDropped) {
+  EXPECT_EQ(transliterate_name("Smith, J. (1-0)"), "Smith, J. (1-0)");
+  EXPECT_EQ(transliterate_name("Ёж"), "j");  // YO has no place in the table
+  EXPECT_EQ(transliterate_name("Müller"), "Mller");
+  EXPECT_EQ(transliterate_name(std::string("A\xff\xfe" "B")), "AB");  // broken UTF-8
+}
+
+}  // namespace
+}  // namespace velmora
