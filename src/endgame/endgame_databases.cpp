@@ -1,0 +1,49 @@
+// The endgame database state: dropping broken files, the statistics line.
+#include "endgame/endgame_databases.h"
+
+namespace velmora {
+
+const ClassTable& EndgameDatabases::classes() const {
+  switch (form) {
+    case Base8Form::Flat: return flat->classes();
+    case Base8Form::Packed: return packed->classes();
+    case Base8Form::Plain: return plain->classes();
+    case Base8Form::None: break;
+  }
+  return no_classes;
+}
+
+void EndgameDatabases::DropBase8(std::string_view detail) {
+  std::string name;
+  if (flat) name = flat->file().name();
+  if (packed) name = packed->file().name();
+  if (plain) name = plain->file().name();
+  protocol.WriteLine(" ERROR EGG1008 file=" + name + " " + std::string(detail));
+  form = Base8Form::None;
+  flat.reset();
+  packed.reset();
+  plain.reset();
+  // The distance file is laid out by the value file's classes.
+  distance.reset();
+}
+
+void EndgameDatabases::DropDistance(std::string_view detail) {
+  if (!distance) return;
+  protocol.WriteLine(" ERROR EGG1008 file=" + distance->file().name() + " " + std::string(detail));
+  distance.reset();
+}
+
+void EndgameDatabases::DropDatabase16(std::string_view detail) {
+  if (!database16) return;
+  protocol.WriteLine(" ERROR EGG1008 file=" + database16->file().name() + " " + std::string(detail));
+  database16.reset();
+}
+
+std::string EndgameStatisticsLine(const EndgameDatabases& db) {
+  return " kol_povt_block_8=" + std::to_string(db.counters.flat_hits) +
+         " kol_povt_block_16=" + std::to_string(db.counters.hits16) + " kol_poisk_end" +
+         std::to_string(kMaxPieces8) + "=" + std::to_string(db.counters.probes8) +
+         " kol_poisk_end16=" + std::to_string(db.counters.probes16);
+}
+
+}  // namespace velmora
