@@ -15,31 +15,38 @@ constexpr int kUndecided = 2;
 
 }  // namespace
 
-const TinySolution::ClassValues* TinySolution::ClassOf(const PieceCounts& stored) const {
-  for (const ClassValues& c : values_)
-    if (c.counts == stored) return &c;
-  return nullptr;
+int TinySolution::ClassIndexOf(const PieceCounts& stored) const {
+  for (std::size_t i = 0; i < values_.size(); ++i)
+    if (values_[i].counts == stored) return static_cast<int>(i);
+  return -1;
 }
 
 const SolvedValue* TinySolution::Find(const Position& position, int side) const {
   const PieceCounts counts = CountPieces(position);
   if (counts.white() == 0 || counts.black() == 0) return nullptr;
   const NormalisedPosition normalised = Normalise(position, side, counts);
-  const ClassValues* c = ClassOf(normalised.counts);
-  if (c == nullptr) return nullptr;
+  const int c = ClassIndexOf(normalised.counts);
+  if (c < 0) return nullptr;
   const std::int64_t n = PositionNumber8(normalised);
   if (n <= 0) return nullptr;
-  return &c->values[static_cast<std::size_t>(n - 1)];
+  return &values_[static_cast<std::size_t>(c)].values[static_cast<std::size_t>(n - 1)];
 }
 
-std::optional<int> TinySolution::ChildValue(const Position& child, int side) const {
+TinySolution::Child TinySolution::ChildOf(const Position& child, int side) const {
   const PieceCounts counts = CountPieces(child);
   const int own = side == kWhite ? counts.white() : counts.black();
-  if (own == 0) return giveaway_ ? 1 : -1;
-  const SolvedValue* solved = Find(child, side);
-  if (solved == nullptr) throw std::logic_error("solver: a move leaves the solved classes");
-  if (solved->value == kUndecided) return std::nullopt;
-  return solved->value;
+  if (own == 0) return Child{-1, 0, giveaway_ ? 1 : -1};
+  const NormalisedPosition normalised = Normalise(child, side, counts);
+  const int c = ClassIndexOf(normalised.counts);
+  if (c < 0) throw std::logic_error("solver: a move leaves the solved classes");
+  return Child{c, PositionNumber8(normalised) - 1, 0};
+}
+
+std::optional<int> TinySolution::ValueOf(const Child& child) const {
+  if (child.class_index < 0) return child.terminal_value;
+  const int value = values_[static_cast<std::size_t>(child.class_index)].values[static_cast<std::size_t>(child.number)].value;
+  if (value == kUndecided) return std::nullopt;
+  return value;
 }
 
 void TinySolution::ForEach(const std::function<void(const Position&, int, const SolvedValue&)>& visit) const {
@@ -70,27 +77,38 @@ TinySolution TinySolution::Solve(const std::vector<PieceCounts>& classes, bool g
     solution.values_.push_back(std::move(c));
   }
 
+  // The children of every position, found once.
   auto tables = WorkerTables::Create();
+  std::vector<std::vector<std::vector<Child>>> children(solution.values_.size());
+  for (std::size_t ci = 0; ci < solution.values_.size(); ++ci) {
+    const ClassValues& c = solution.values_[ci];
+    children[ci].resize(c.positions.size());
+    for (std::size_t g = 0; g < c.positions.size(); ++g) {
+      tables->position(1) = c.positions[g];
+      GenerateSuccessors(*tables, 1, c.sides[g]);
+      for (int i = 1; i <= tables->kvs(1); ++i)
+        children[ci][g].push_back(solution.ChildOf(ResultOfSuccessor(*tables, 1, i), -c.sides[g]));
+    }
+  }
+
   for (int pass = 1;; ++pass) {
     bool changed = false;
-    for (ClassValues& c : solution.values_) {
+    for (std::size_t ci = 0; ci < solution.values_.size(); ++ci) {
+      ClassValues& c = solution.values_[ci];
       for (std::size_t g = 0; g < c.positions.size(); ++g) {
         if (c.values[g].value != kUndecided) continue;
-        const int side = c.sides[g];
-        tables->position(1) = c.positions[g];
-        GenerateSuccessors(*tables, 1, side);
         int result = kUndecided;
-        if (tables->kvs(1) == 0) {
+        if (children[ci][g].empty()) {
           result = giveaway ? 1 : -1;
         } else {
           bool all_lost = true;
-          for (int i = 1; i <= tables->kvs(1); ++i) {
-            const std::optional<int> child = solution.ChildValue(ResultOfSuccessor(*tables, 1, i), -side);
-            if (child && *child == -1) {
+          for (const Child& child : children[ci][g]) {
+            const std::optional<int> value = solution.ValueOf(child);
+            if (value && *value == -1) {
               result = 1;
               break;
             }
-            if (!child || *child != 1) all_lost = false;
+            if (!value || *value != 1) all_lost = false;
           }
           if (result == kUndecided && all_lost) result = -1;
         }

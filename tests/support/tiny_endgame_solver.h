@@ -47,10 +47,17 @@ class TinySolution {
     std::vector<std::int8_t> sides;
     std::vector<SolvedValue> values;
   };
-  const ClassValues* ClassOf(const PieceCounts& stored) const;
-  // The value for the side to move of a child position: solved, or decided
-  // by the rules when a colour is missing.
-  std::optional<int> ChildValue(const Position& child, int side) const;
+  // A child of a position: its class and number, or a value the rules
+  // give when its side to move has no piece left.
+  struct Child {
+    int class_index = -1;
+    std::int64_t number = 0;
+    int terminal_value = 0;
+  };
+  int ClassIndexOf(const PieceCounts& stored) const;
+  Child ChildOf(const Position& child, int side) const;
+  // The child's value for its side to move; nullopt while undecided.
+  std::optional<int> ValueOf(const Child& child) const;
 
   bool giveaway_ = false;
   std::vector<PieceCounts> classes_;
