@@ -259,13 +259,17 @@ void Write16File(const std::filesystem::path& path, const File16& file) {
   std::vector<std::int32_t> words(kHeaderWords16, -1);
   for (int i = 0; i < 8; ++i) words[i] = 0;
   words[0] = static_cast<std::int32_t>(file.first_block * 2);
-  words[3] = file.count_high;
-  words[4] = file.count_low;
+  for (int i = 0; i < 4; ++i) words[3 + i] = file.counts[i];
   words[7] = file.version;
-  for (const auto& [key, block] : file.classes) words[static_cast<std::size_t>(key)] = block;
+  std::int64_t next = 0;
+  for (const PieceCounts& c : file.classes) {
+    words[static_cast<std::size_t>(ClassKey16(c, file.version))] = static_cast<std::int32_t>(next);
+    words[static_cast<std::size_t>(ClassKey16(FlipCounts(c), file.version))] = static_cast<std::int32_t>(next);
+    next = AddressInClass16(next, LastPositionNumber16(c, file.version), file.version).block + 1;
+  }
 
   std::map<std::int64_t, std::uint8_t> bytes;  // file offset -> byte
-  std::int64_t last_block = file.first_block;
+  std::int64_t last_block = std::max(file.first_block, next - 1);
   for (const Value16& v : file.values) {
     const Index16 index = index_end16(v.position, v.side, words, file.version);
     if (!index.indexed) throw std::logic_error("16 writer: position outside the listed classes");

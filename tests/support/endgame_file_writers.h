@@ -94,9 +94,9 @@ PackedFileMap WritePackedFile(const std::filesystem::path& path, const ClassTabl
 void WriteDistanceFile(const std::filesystem::path& path, int version_word, const ClassTable& table,
                        const TinySolution& solution);
 
-// A "16" file: `classes` maps class keys to first blocks (both colour
-// orders of a class should be listed); every listed position gets its
-// digit (-1, 0, +1 or 2) relative to its side to move.
+// A "16" file: the classes (stored forms) one after another, each under
+// the keys of both colour orders; every listed position gets its digit
+// (-1, 0, +1 or 2) relative to its side to move. The file is sparse.
 struct Value16 {
   Position position;
   int side = kWhite;
@@ -105,9 +105,9 @@ struct Value16 {
 struct File16 {
   int version = 13;
   std::int64_t first_block = 0;  // the block loaded at opening
-  std::map<int, std::int32_t> classes;
+  std::vector<PieceCounts> classes;
   std::vector<Value16> values;
-  std::int32_t count_high = 0, count_low = 0;  // header words 3 and 4
+  std::array<std::int32_t, 4> counts{};  // header words 3..6
 };
 void Write16File(const std::filesystem::path& path, const File16& file);
 
