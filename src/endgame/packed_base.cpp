@@ -11,8 +11,9 @@ namespace {
 
 constexpr int kMinSaneBlocks = 8;
 
-void Refuse(ProtocolSink& protocol, const DatabaseFile& file, const std::string& detail) {
-  protocol.WriteLine(" ERROR EGG1003 file=" + file.name() + " " + detail);
+// The file does not hold what its own tables claim: it is left unused.
+void Refuse(ProtocolSink& protocol, const char* code, const DatabaseFile& file, const std::string& detail) {
+  protocol.WriteLine(std::string(" ERROR ") + code + " file=" + file.name() + " " + detail);
 }
 
 }  // namespace
@@ -82,7 +83,7 @@ bool PackedBase::ReadLogicalIndex(ProtocolSink& protocol) {
     const bool in_order = previous == nullptr || start.huffman_block > previous->huffman_block ||
                           (start.huffman_block == previous->huffman_block && start.offset >= previous->offset);
     if (!in_range || !in_order) {
-      Refuse(protocol, file_, "logical_block=" + std::to_string(b) + " huffman_block=" +
+      Refuse(protocol, "EGG1006", file_, "logical_block=" + std::to_string(b) + " huffman_block=" +
                                   std::to_string(start.huffman_block) + " offset=" + std::to_string(start.offset));
       return false;
     }
@@ -95,7 +96,7 @@ bool PackedBase::ReadHuffmanTable(ProtocolSink& protocol) {
   const std::int64_t count = std::int64_t{parameters_.huffman_blocks} + 1;
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count * kIndexEntryBytes));
   if (!file_.ReadExact(HuffmanTableOffset(), bytes.data(), bytes.size())) {
-    Refuse(protocol, file_, "huffman_table_offset=" + std::to_string(HuffmanTableOffset()) + " nh=" +
+    Refuse(protocol, "EGG1007", file_, "huffman_table_offset=" + std::to_string(HuffmanTableOffset()) + " nh=" +
                                 std::to_string(parameters_.huffman_blocks) + " size=" + std::to_string(file_.size()));
     return false;
   }
@@ -116,7 +117,7 @@ bool PackedBase::ReadHuffmanTable(ProtocolSink& protocol) {
               std::int64_t{start.file_block} <= std::int64_t{previous.file_block} + 2;
     }
     if (!sound) {
-      Refuse(protocol, file_, "huffman_block=" + std::to_string(h) + " file_block=" + std::to_string(start.file_block) +
+      Refuse(protocol, "EGG1007", file_, "huffman_block=" + std::to_string(h) + " file_block=" + std::to_string(start.file_block) +
                                   " offset=" + std::to_string(start.offset));
       return false;
     }
@@ -195,7 +196,7 @@ PackedOpening OpenPackedBase(DatabaseFile file, MemoryBudget& budget, ProtocolSi
   const std::optional<ClassTable> classes = ReadClassTable(file);
   std::array<std::uint8_t, kFileBlockBytes> parameter_block{};
   if (!classes || !file.ReadExact(kParameterBlockOffset, parameter_block.data(), parameter_block.size())) {
-    Refuse(protocol, file, "size=" + std::to_string(file.size()));
+    Refuse(protocol, "EGG1003", file, "size=" + std::to_string(file.size()));
     return opening;
   }
   const PackedParameters p = ParsePackedParameters(parameter_block.data());
@@ -215,7 +216,7 @@ PackedOpening OpenPackedBase(DatabaseFile file, MemoryBudget& budget, ProtocolSi
                     p.logical_blocks < file.size() / kIndexEntryBytes &&
                     p.huffman_blocks < file.size() / kIndexEntryBytes;
   if (!sane) {
-    Refuse(protocol, file, "first_i=" + std::to_string(p.first_correction) + " last_i=" +
+    Refuse(protocol, "EGG1005", file, "first_i=" + std::to_string(p.first_correction) + " last_i=" +
                                std::to_string(p.last_correction) + " nb=" + std::to_string(p.logical_blocks) +
                                " nh=" + std::to_string(p.huffman_blocks) + " hpos=" + std::to_string(p.table_position));
     return opening;
