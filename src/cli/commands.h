@@ -8,5 +8,6 @@ namespace velmora::cli {
 
 int RunPerft(Arguments& arguments);
 int RunDivide(Arguments& arguments);
+int RunEgdb(Arguments& arguments);
 
 }  // namespace velmora::cli

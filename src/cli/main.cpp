@@ -21,6 +21,10 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"perft", RunPerft, "perft [--fen FEN] [--generator records|successors|both] [--notation chess] DEPTH"},
       {"divide", RunDivide, "divide [--fen FEN] [--notation chess] DEPTH"},
+      {"egdb", RunEgdb,
+       "egdb probe --dir DIR [--fen FEN] [--variant normal|giveaway]\n"
+       "  velmora-cli egdb info --dir DIR [--variant normal|giveaway]\n"
+       "  velmora-cli egdb bench --dir DIR [--probes N]"},
   };
   return commands;
 }

@@ -85,6 +85,13 @@ std::optional<std::string> Database16::FindClassOutside() const {
   return std::nullopt;
 }
 
+int Database16::ClassCount() const {
+  int count = 0;
+  for (int key = kFirstClassKey16; key < kHeaderWords16; ++key)
+    if (words_[key] >= 0 && CountsOfKey16(key, version())) ++count;
+  return count;
+}
+
 std::unique_ptr<Database16> Database16::Open(DatabaseFile file, ProtocolSink& protocol) {
   std::unique_ptr<Database16> db(new Database16(std::move(file)));
   std::vector<std::uint8_t> header(kBlock16Bytes);

@@ -34,6 +34,8 @@ class Database16 {
   std::int64_t positions() const { return std::int64_t{words_[3]} * 10000 + words_[4]; }
   std::int64_t second_count() const { return std::int64_t{words_[5]} * 10000 + words_[6]; }
   std::int64_t current_block() const { return current_; }
+  // Classes the index can reach that have an entry.
+  int ClassCount() const;
 
   // Digit of a position through the 64 KB buffer; `hit` tells whether the
   // block was there. nullopt when the block cannot be read.

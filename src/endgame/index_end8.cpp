@@ -1,7 +1,10 @@
 // The 8-piece index: placements of men and kings ranked with binomial sums.
 #include "endgame/index_end8.h"
 
+#include <bit>
+
 #include "endgame/combinatorics.h"
+#include "rules/square_sets.h"
 
 namespace velmora {
 namespace {
@@ -12,20 +15,23 @@ constexpr int kFirstRowEnd = 4;
 constexpr int kLastRowStart = 29;
 
 // The placement lists of the scan over squares 1..32 (values as in the
-// comments below); at most 32 pieces stand on the board.
+// comments below); at most 32 pieces stand on the board. Only the first
+// `count` entries of a list are ever read, so they are not cleared.
 struct PlacementLists {
-  std::array<int, 32> low{};    // L: white men on 1..4, by square
-  std::array<int, 32> high{};   // H: white men on 5..28, square - 4
-  std::array<int, 32> black{};  // B: black men, rank among 5..32 without a white man
-  std::array<int, 32> kings{};  // K: kings, rank among squares without a man
-  std::array<int, 32> white_kings{};  // W: 1-based place of each white king within K
+  std::array<int, 32> low;          // L: white men on 1..4, by square
+  std::array<int, 32> high;         // H: white men on 5..28, square - 4
+  std::array<int, 32> black;        // B: black men, rank among 5..32 without a white man
+  std::array<int, 32> kings;        // K: kings, rank among squares without a man
+  std::array<int, 32> white_kings;  // W: 1-based place of each white king within K
   int low_count = 0, high_count = 0, black_count = 0, king_count = 0, white_king_count = 0;
 };
 
+// Visits the occupied squares only, in increasing order.
 bool ScanPlacements(const Position& p, PlacementLists& lists) {
   int white_men_high = 0;
   int men_seen = 0;
-  for (int s = 1; s <= kSquareCount; ++s) {
+  for (SquareSet occupied = ReadBoardSets(p).occupied; occupied != 0; occupied &= occupied - 1) {
+    const int s = std::countr_zero(occupied) + 1;
     switch (p[s]) {
       case kWhiteMan:
         if (s >= kLastRowStart) return false;

@@ -1,22 +1,19 @@
 // Piece counts, the colour flip and the 8-piece class sizes.
 #include "endgame/material_class.h"
 
+#include <bit>
+
 #include "endgame/combinatorics.h"
+#include "rules/square_sets.h"
 
 namespace velmora {
 
+// Counted as square sets: every probe starts here.
 PieceCounts CountPieces(const Position& position) {
-  PieceCounts counts;
-  for (int s = 1; s <= kSquareCount; ++s) {
-    switch (position[s]) {
-      case kWhiteMan: ++counts.wm; break;
-      case kWhiteKing: ++counts.wk; break;
-      case kBlackKing: ++counts.bk; break;
-      case kBlackMan: ++counts.bm; break;
-      default: break;
-    }
-  }
-  return counts;
+  const BoardSets sets = ReadBoardSets(position);
+  const SquareSet white = sets.occupied & ~sets.black;
+  return PieceCounts{std::popcount(white & ~sets.kings), std::popcount(white & sets.kings),
+                     std::popcount(sets.black & sets.kings), std::popcount(sets.black & ~sets.kings)};
 }
 
 Position FlipColours(const Position& position) {

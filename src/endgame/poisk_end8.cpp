@@ -142,11 +142,13 @@ std::optional<MoveScore> Prober::Flat(int ply, int side, bool want_move) {
   if (DistanceCovers(index.counts, true) && CanDescend(ply)) {
     if (std::optional<MoveScore> best = DistanceMode(ply, side)) return best;
   }
-  if (!in_db8(db_, t_, ply)) return std::nullopt;
+  // Outside the 8-piece scope (the scope test, answered from the index).
+  const int pieces = index.counts.total();
+  const bool one_colour = index.counts.white() == 0 || index.counts.black() == 0;
+  if (pieces < 1 || pieces > kMaxPieces8 || (!one_colour && !index.indexed)) return std::nullopt;
 
   MoveScore result;
-  if (index.counts.white() > 0 && index.counts.black() > 0) {
-    if (!index.indexed) return std::nullopt;
+  if (!one_colour) {
     bool hit = false;
     const std::optional<std::int8_t> byte = db_.flat->ReadBuffered(index.address, hit);
     if (!byte) {

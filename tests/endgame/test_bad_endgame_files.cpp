@@ -10,7 +10,7 @@
 #include "endgame/open_end_db.h"
 #include "endgame/scope.h"
 #include "endgame/value_probes.h"
-#include "support/endgame_classes.h"
+#include "endgame/placements.h"
 #include "support/endgame_file_writers.h"
 #include "support/endgame_probing.h"
 #include "support/temp_folder.h"
@@ -294,7 +294,7 @@ TEST_F(BadFileTest, RandomDamageNeverBreaksAProbe) {
   std::mt19937 random(2024);
   const std::int32_t nasty[] = {0, -1, 1, 7, 4096, 65535, 0x7FFFFFFF, static_cast<std::int32_t>(0x80000000)};
   std::vector<Position> positions16;
-  for (int i = 0; i < 40; ++i) positions16.push_back(testing::RandomPlacement(PieceCounts{2, 0, 0, 2}, random));
+  for (int i = 0; i < 40; ++i) positions16.push_back(RandomPlacement(PieceCounts{2, 0, 0, 2}, random));
 
   for (const Kind& kind : kinds) {
     for (const auto& entry : fs::directory_iterator(folder_.path())) fs::remove(entry.path());

@@ -5,7 +5,7 @@
 
 #include "endgame/digit_tables.h"
 #include "endgame/material_class.h"
-#include "support/endgame_classes.h"
+#include "endgame/placements.h"
 
 namespace velmora {
 namespace {
@@ -27,7 +27,7 @@ TEST(SymmetricClassSize, CountsThePlacementsOfEachSymmetricClass) {
   for (const PieceCounts c : {PieceCounts{1, 0, 0, 1}, PieceCounts{0, 1, 1, 0}, PieceCounts{1, 1, 1, 1},
                               PieceCounts{2, 0, 0, 2}}) {
     std::int64_t placements = 0;
-    testing::ForEachPlacement(c, [&](const Position&) { ++placements; });
+    ForEachPlacement(c, [&](const Position&) { ++placements; });
     EXPECT_EQ(SymmetricClassSize[c.wm + 10 * c.wk], placements) << c.wm << " men " << c.wk << " kings";
   }
   EXPECT_EQ(SymmetricClassSize[0], 0);

@@ -11,7 +11,7 @@
 #include "endgame/scope.h"
 #include "endgame/value_probes.h"
 #include "records/notation.h"
-#include "support/endgame_classes.h"
+#include "endgame/placements.h"
 #include "support/endgame_file_writers.h"
 #include "support/endgame_probing.h"
 #include "support/temp_folder.h"
@@ -41,7 +41,7 @@ TEST(IndexEnd16, MenOnlyVersionsNumberEveryPositionOnce) {
     const std::int64_t last = LastPositionNumber16(c, 12);
     std::vector<bool> seen(static_cast<std::size_t>(last + 1), false);
     std::int64_t count = 0;
-    testing::ForEachPlacement(c, [&](const Position& p) {
+    ForEachPlacement(c, [&](const Position& p) {
       for (int side : {kWhite, kBlack}) {
         const Index16 index = index_end16(p, side, entries, 12);
         ASSERT_TRUE(index.indexed);
@@ -95,7 +95,7 @@ class File16Test : public ::testing::Test {
     std::set<std::pair<BoardSquares, int>> stored;
     for (const PieceCounts& c : classes) {
       for (int i = 0; i < per_class; ++i) {
-        Position p = testing::RandomPlacement(c, random);
+        Position p = RandomPlacement(c, random);
         int side = i % 2 == 0 ? kWhite : kBlack;
         if (i % 3 == 0) {
           p = FlipColours(p);

@@ -8,7 +8,7 @@
 
 #include "endgame/combinatorics.h"
 #include "support/board_diagram.h"
-#include "support/endgame_classes.h"
+#include "endgame/placements.h"
 
 namespace velmora {
 namespace {
@@ -29,7 +29,7 @@ TEST(IndexEnd8, NumbersEveryPositionOfAClassOnceFromZero) {
     const std::int64_t size = ClassPositionCount8(c);
     std::vector<bool> seen(static_cast<std::size_t>(size), false);
     std::int64_t count = 0;
-    testing::ForEachPlacement(c, [&](const Position& p) {
+    ForEachPlacement(c, [&](const Position& p) {
       for (int side : {kWhite, kBlack}) {
         if (IsSymmetric(c) && side == kBlack) continue;  // stored with White to move only
         const Index8 index = index_end8(p, side, table);
@@ -50,7 +50,7 @@ TEST(IndexEnd8, AMirroredPositionHasTheSameAddressAndRelativeValue) {
   std::mt19937 random(5);
   for (const PieceCounts c : {PieceCounts{2, 1, 0, 1}, PieceCounts{1, 1, 1, 1}, PieceCounts{3, 0, 2, 2}}) {
     for (int i = 0; i < 200; ++i) {
-      const Position p = testing::RandomPlacement(c, random);
+      const Position p = RandomPlacement(c, random);
       for (int side : {kWhite, kBlack}) {
         const Index8 plain = index_end8(p, side, table);
         const Index8 mirrored = index_end8(FlipColours(p), -side, table);
@@ -91,7 +91,7 @@ TEST(IndexEnd8, SymmetricFoldMapsEvenNumbersOntoTheFirstHalf) {
   const std::int64_t h = SymmetricClassSize[1];
   ASSERT_EQ(h % 2, 0);
   std::vector<std::int64_t> by_men_index(static_cast<std::size_t>(h), -1);
-  testing::ForEachPlacement(c, [&](const Position& p) {
+  ForEachPlacement(c, [&](const Position& p) {
     const PlacementIndex placement = PlacementIndexOf(p, c);
     by_men_index[static_cast<std::size_t>(placement.men)] = PositionNumber8(NormalisedPosition{p, kWhite, c, false});
   });

@@ -6,7 +6,7 @@
 #include "endgame/index_end8.h"
 #include "rules/move_execution.h"
 #include "rules/move_generation.h"
-#include "support/endgame_classes.h"
+#include "endgame/placements.h"
 
 namespace velmora::testing {
 namespace {

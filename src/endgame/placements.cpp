@@ -1,8 +1,9 @@
-#include "support/endgame_classes.h"
+// Enumerating and drawing placements of a class.
+#include "endgame/placements.h"
 
 #include <algorithm>
 
-namespace velmora::testing {
+namespace velmora {
 namespace {
 
 struct Group {
@@ -68,4 +69,4 @@ std::vector<PieceCounts> StoredClassesUpTo(int max_pieces) {
   return classes;
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora

@@ -1,6 +1,6 @@
-// Positions of endgame material classes for tests: every placement of a
-// class in a fixed order, random placements, and the stored classes up to
-// a number of pieces.
+// The positions of a material class: every placement of its pieces in a
+// fixed order, a random placement, and the stored 8-piece classes up to a
+// number of pieces.
 #pragma once
 
 #include <functional>
@@ -10,7 +10,7 @@
 #include "endgame/material_class.h"
 #include "rules/position.h"
 
-namespace velmora::testing {
+namespace velmora {
 
 // Every placement of the pieces of `counts` on legal squares: white men on
 // 1..28, black men on 5..32, kings anywhere.
@@ -22,4 +22,4 @@ Position RandomPlacement(const PieceCounts& counts, std::mt19937& random);
 // The stored 8-piece classes with at most `max_pieces` pieces.
 std::vector<PieceCounts> StoredClassesUpTo(int max_pieces);
 
-}  // namespace velmora::testing
+}  // namespace velmora
