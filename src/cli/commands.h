@@ -8,5 +8,7 @@ namespace velmora::cli {
 
 int RunPerft(Arguments& arguments);
 int RunDivide(Arguments& arguments);
+int RunGo(Arguments& arguments);
+int RunBench(Arguments& arguments);
 
 }  // namespace velmora::cli
