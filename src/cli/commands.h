@@ -8,5 +8,6 @@ namespace velmora::cli {
 
 int RunPerft(Arguments& arguments);
 int RunDivide(Arguments& arguments);
+int RunText(Arguments& arguments);
 
 }  // namespace velmora::cli

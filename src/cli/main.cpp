@@ -21,6 +21,7 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"perft", RunPerft, "perft [--fen FEN] [--generator records|successors|both] [--notation chess] DEPTH"},
       {"divide", RunDivide, "divide [--fen FEN] [--notation chess] DEPTH"},
+      {"text", RunText, "text [--lang en|ru|fr|lt|pt] ENTRY"},
   };
   return commands;
 }
