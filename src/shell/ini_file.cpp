@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "shell/write_fully.h"
+
 namespace velmora {
 
 namespace {
@@ -52,18 +54,6 @@ std::string_view value_of(std::string_view line) {
 
 std::string error_text(const char* what, const std::filesystem::path& file) {
   return std::string(what) + " " + file.string() + ": " + std::strerror(errno);
-}
-
-bool write_all(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t written = ::write(fd, data.data(), data.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
 }
 
 }  // namespace
@@ -162,7 +152,7 @@ SaveResult save_ini_atomically(const std::filesystem::path& file, const IniDocum
   struct stat old_file{};
   ::fchmod(fd, ::stat(file.c_str(), &old_file) == 0 ? (old_file.st_mode & 07777) : 0644);
 
-  const bool written = write_all(fd, document.Serialize()) && ::fsync(fd) == 0;
+  const bool written = write_fully(fd, document.Serialize()) && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
   if (!written || !closed) {
     SaveResult failure{false, error_text("cannot write", temporary)};

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "shell/write_fully.h"
+
 namespace velmora {
 
 namespace {
@@ -15,19 +17,6 @@ namespace {
 constexpr std::uintmax_t kWindowBlockBytes = 128;
 constexpr std::uintmax_t kWindowBlocks = 200;
 constexpr std::size_t kDisplayNameLength = 255;
-
-// Writes all of `data`, going on after partial writes and interruptions.
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t written = ::write(fd, data.data(), data.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
 
 void CloseFd(int& fd) {
   if (fd >= 0) ::close(fd);
@@ -133,7 +122,7 @@ void ProtocolLog::WriteLine(std::string_view line) {
   whole.append(line);
   whole.append("\r\n");
   std::lock_guard guard(mutex_);
-  if (file_ >= 0) WriteAll(file_, whole);
+  if (file_ >= 0) write_fully(file_, whole);
 }
 
 bool ProtocolLog::UseFile(const std::filesystem::path& file) {
@@ -156,7 +145,7 @@ void ProtocolLog::AppendToCumulativeLocked() {
   const std::filesystem::path all = folder_ / kCumulativeProtocolName;
   int target = ::open(all.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (target < 0) return;
-  ReadInPieces(current_, [target](std::string_view piece) { return WriteAll(target, piece); });
+  ReadInPieces(current_, [target](std::string_view piece) { return write_fully(target, piece); });
   CloseFd(target);
 }
 
