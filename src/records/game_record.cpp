@@ -61,8 +61,8 @@ void clear_evaluations(GameRecord& record) {
 
 void clear_move_texts(GameRecord& record) {
   for (MovePair& pair : record.pairs) {
-    pair.white_text = kNoMoveText;
-    pair.black_text = kNoMoveText;
+    clear_move_text(pair.white_text);
+    clear_move_text(pair.black_text);
   }
 }
 
@@ -84,7 +84,7 @@ void start_notation_list(GameRecord& record, const BoardSquares& start, int side
     // entry a always stands for half-move a - 1.
     NotationEntry second;
     second.position = start;
-    second.move_text = kNoMoveText;
+    clear_move_text(second.move_text);
     second.full_move = 1;
     record.notation[2] = second;
     record.notation_count = 2;

@@ -31,6 +31,7 @@ inline constexpr int kGamePly = 1;
 
 // An unused move text.
 inline constexpr std::string_view kNoMoveText = " ";
+inline void clear_move_text(std::string& text) { text.assign(1, ' '); }
 
 // One full move: both move texts and the position before each half.
 // A position of 32 zero bytes means the half-move is not recorded.

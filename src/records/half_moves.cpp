@@ -43,11 +43,11 @@ void store_position_before(GameRecord& record, int full_move, int side, const Bo
 // can reach them.
 void abandon_line_after(GameRecord& record, int full_move, int side, int old_end) {
   const int last = std::min(std::max(old_end, full_move) + 1, kMaxFullMoves);
-  if (side == kWhite) pair_at(record, full_move).black_text = kNoMoveText;
+  if (side == kWhite) clear_move_text(pair_at(record, full_move).black_text);
   for (int k = full_move + 1; k <= last; ++k) {
     MovePair& pair = pair_at(record, k);
-    pair.white_text = kNoMoveText;
-    pair.black_text = kNoMoveText;
+    clear_move_text(pair.white_text);
+    clear_move_text(pair.black_text);
     pair.before_white.fill(0);
     pair.before_black.fill(0);
   }

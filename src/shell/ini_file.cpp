@@ -109,7 +109,9 @@ std::optional<std::string> IniDocument::Get(std::string_view section, std::strin
 void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
   Section* found = FindSection(section);
   if (found == nullptr) {
-    sections_.push_back(Section{std::string(section), "[" + std::string(section) + "]", {}});
+    std::string header(1, '[');
+    header.append(section).push_back(']');
+    sections_.push_back(Section{std::string(section), std::move(header), {}});
     found = &sections_.back();
   }
   for (Line& line : found->lines) {

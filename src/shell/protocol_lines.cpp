@@ -58,7 +58,10 @@ std::string switch_letters(const ProtocolHeaderState& state) {
 // "Velmora[-Giveaway] Version 6.55.0.14 <switches> <date time> OS <os>"
 std::string header_line(const ProtocolHeaderState& state, const ProtocolTextOf& text_of) {
   std::string line(kProgramName);
-  if (state.giveaway) line += "-" + text_of(protocol_text::kGiveaway);
+  if (state.giveaway) {
+    line += '-';
+    line += text_of(protocol_text::kGiveaway);
+  }
   line += " ";
   line += kVersionText;
   line += " ";
@@ -174,7 +177,7 @@ int forecast_plies(int ocen, int depth_reached, int plies_to_end) {
 
 std::string number_format(std::uint64_t value) {
   std::string digits = std::to_string(value);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), 1, ',');
   return digits;
 }
 

@@ -52,7 +52,10 @@ class SettingsWriter {
 std::filesystem::path main_file(const std::filesystem::path& folder) { return folder / kMainSettingsFileName; }
 std::filesystem::path settings_file(const std::filesystem::path& folder) { return folder / kSettingsFileName; }
 
-std::string stats_key(int row, bool total) { return "a" + std::to_string(row + (total ? 11 : 1)); }
+std::string stats_key(int row, bool total) {
+  std::string key(1, 'a');
+  return key.append(std::to_string(row + (total ? 11 : 1)));
+}
 
 // --- Reading, in the order of the file --------------------------------
 
