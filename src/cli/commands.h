@@ -10,5 +10,6 @@ int RunPerft(Arguments& arguments);
 int RunDivide(Arguments& arguments);
 int RunGo(Arguments& arguments);
 int RunBench(Arguments& arguments);
+int RunText(Arguments& arguments);
 
 }  // namespace velmora::cli

@@ -25,6 +25,7 @@ const std::vector<Command>& Commands() {
        "go [--fen FEN] [--movetime MS | --depth D] [--level easy|medium|hard] [--variant normal|giveaway] "
        "[--home DIR] [--learn] [--book]"},
       {"bench", RunBench, "bench"},
+      {"text", RunText, "text [--lang en|ru|fr|lt|pt] ENTRY"},
   };
   return commands;
 }

@@ -1,9 +1,7 @@
 #include "cli/search_output.h"
 
-#include <cstdlib>
-#include <system_error>
-
 #include "records/notation.h"
+#include "shell/program_folder.h"
 
 namespace velmora::cli {
 
@@ -12,10 +10,7 @@ std::filesystem::path TakeProgramFolder(Arguments& arguments) {
     if (!std::filesystem::is_directory(*home)) throw UsageError{"--home: no such folder: " + *home};
     return *home;
   }
-  if (const char* home = std::getenv("VELMORA_HOME"); home != nullptr && *home != '\0') return home;
-  std::error_code error;
-  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::current_path() : executable.parent_path();
+  return program_folder();
 }
 
 Variant TakeVariant(Arguments& arguments) {

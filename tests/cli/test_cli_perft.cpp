@@ -1,13 +1,14 @@
 // The command-line tool's perft and divide output, as outside checks read it.
 #include <gtest/gtest.h>
+
 #include <string>
 
 #include "support/cli_runner.h"
 
 namespace {
 
-using Output = velmora::testing::CliOutput;
 using velmora::testing::RunCli;
+using Output = velmora::testing::CliOutput;
 
 TEST(CliPerft, PrintsOneLinePerDepthThenTheFigures) {
   const Output out = RunCli("perft --generator both 4");

@@ -1,5 +1,5 @@
-// Runs velmora-cli (the binary built beside the tests) and collects what
-// it printed, for tests that read its output as outside checks do.
+// Runs the command-line tool built beside the tests (VELMORA_CLI_PATH) and
+// collects what it prints, standard error included, with its exit code.
 #pragma once
 
 #include <sys/wait.h>
@@ -11,7 +11,7 @@
 namespace velmora::testing {
 
 struct CliOutput {
-  std::string text;  // standard output and standard error together
+  std::string text;
   int exit_code = -1;
 };
 
