@@ -60,22 +60,22 @@ std::string Trimmed(const std::string& text) {
   return text.substr(begin, text.find_last_not_of(" \t\r") - begin + 1);
 }
 
-std::string ProbeLine(EndgameDatabases& db, WorkerTables& tables, const std::string& fen, const FenResult& parsed) {
+std::string ProbeLine(EndgameFiles& db, WorkerTables& tables, const std::string& fen, const FenResult& parsed) {
   tables.position(kProbePly) = parsed.position;
   tables.SetSideToMove(kProbePly, parsed.side);
   GenerateSuccessors(tables, kProbePly, parsed.side);
-  const EndgameAnswer answer = ProbeEndgame(db, tables, kProbePly, parsed.side);
+  const EndgameNodeAnswer answer = ProbeEndgame(db, tables, kProbePly, parsed.side);
   if (!answer.found) return fen + " unknown";
   const int relative = answer.score * parsed.side;
   const char* outcome = relative > 0 ? "win" : relative < 0 ? "loss" : "draw";
   return fen + " " + outcome + " " + std::to_string(answer.score);
 }
 
-int RunProbe(Arguments& arguments) {
+int RunEgdbProbe(Arguments& arguments) {
   const std::optional<std::string> fen = arguments.TakeOption("--fen");
   std::unique_ptr<OpenFolder> open = Open(arguments);
   arguments.Positionals();
-  EndgameDatabases& db = *open->opening.databases;
+  EndgameFiles& db = *open->opening.databases;
   auto tables = WorkerTables::Create();
   if (fen) {
     const FenResult parsed = fen_to_position(*fen);
@@ -120,18 +120,18 @@ std::string ClassList(const ClassTable& classes) {
   return list;
 }
 
-std::string Base8FileName(const EndgameDatabases& db) {
+std::string Base8FileName(const EndgameFiles& db) {
   if (db.flat) return db.flat->file().name();
   if (db.packed) return db.packed->file().name();
   if (db.plain) return db.plain->file().name();
   return "";
 }
 
-int RunInfo(Arguments& arguments) {
+int RunEgdbInfo(Arguments& arguments) {
   std::unique_ptr<OpenFolder> open = Open(arguments);
   arguments.Positionals();
   const EndgameOpening& opening = open->opening;
-  const EndgameDatabases& db = *opening.databases;
+  const EndgameFiles& db = *opening.databases;
   if (db.base8_present()) {
     const ClassTableSummary summary = SummariseClassTable(db.classes());
     std::cout << "8-piece: " << Base8FileName(db) << " form " << FormName(db.form) << " version "
@@ -162,7 +162,7 @@ int RunInfo(Arguments& arguments) {
 
 // Positions of the first class present whose values lie in one block, so
 // that every probe after the first finds its block in the buffer.
-int PlaceBenchPositions(EndgameDatabases& db, WorkerTables& tables, std::vector<int>& sides, int wanted) {
+int PlaceBenchPositions(EndgameFiles& db, WorkerTables& tables, std::vector<int>& sides, int wanted) {
   const ClassTable& classes = db.classes();
   std::mt19937 random(1);
   for (int key = 0; key < kClassKeys8; ++key) {
@@ -188,11 +188,11 @@ int PlaceBenchPositions(EndgameDatabases& db, WorkerTables& tables, std::vector<
   return 0;
 }
 
-int RunBench(Arguments& arguments) {
+int RunEgdbBench(Arguments& arguments) {
   const long long probes = arguments.TakeInteger("--probes", 20'000'000);
   std::unique_ptr<OpenFolder> open = Open(arguments);
   arguments.Positionals();
-  EndgameDatabases& db = *open->opening.databases;
+  EndgameFiles& db = *open->opening.databases;
   if (db.form != Base8Form::Flat) {
     std::cerr << "egdb bench needs a flat 8-piece file in the folder\n";
     return 1;
@@ -224,9 +224,9 @@ int RunBench(Arguments& arguments) {
 int RunEgdb(Arguments& arguments) {
   const std::optional<std::string> action = arguments.TakeFirstWord();
   if (!action) throw UsageError{"expected probe, info or bench"};
-  if (*action == "probe") return RunProbe(arguments);
-  if (*action == "info") return RunInfo(arguments);
-  if (*action == "bench") return RunBench(arguments);
+  if (*action == "probe") return RunEgdbProbe(arguments);
+  if (*action == "info") return RunEgdbInfo(arguments);
+  if (*action == "bench") return RunEgdbBench(arguments);
   throw UsageError{"unknown egdb action " + *action};
 }
 

@@ -21,6 +21,11 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"perft", RunPerft, "perft [--fen FEN] [--generator records|successors|both] [--notation chess] DEPTH"},
       {"divide", RunDivide, "divide [--fen FEN] [--notation chess] DEPTH"},
+      {"go", RunGo,
+       "go [--fen FEN] [--movetime MS | --depth D] [--level easy|medium|hard] [--variant normal|giveaway] "
+       "[--home DIR] [--learn] [--book]"},
+      {"bench", RunBench, "bench"},
+      {"text", RunText, "text [--lang en|ru|fr|lt|pt] ENTRY"},
       {"egdb", RunEgdb,
        "egdb probe --dir DIR [--fen FEN] [--variant normal|giveaway]\n"
        "  velmora-cli egdb info --dir DIR [--variant normal|giveaway]\n"

@@ -7,15 +7,15 @@
 
 namespace velmora {
 
-EndgameAnswer ProbeEndgame(EndgameDatabases& databases, WorkerTables& tables, int ply, int side) {
+EndgameNodeAnswer ProbeEndgame(EndgameFiles& databases, WorkerTables& tables, int ply, int side) {
   if (in_db8(databases, tables, ply)) {
     const Probe8Result result = poisk_end8(databases, tables, ply, side);
-    if (result.answered) return EndgameAnswer{true, result.score};
+    if (result.answered) return EndgameNodeAnswer{true, result.score};
     return {};
   }
   if (in_db16(databases, tables, ply)) {
     const Probe16Result result = poisk_end16(databases, tables, ply, side);
-    if (result.answered && result.score != kUnknownScore16) return EndgameAnswer{true, result.score};
+    if (result.answered && result.score != kUnknownScore16) return EndgameNodeAnswer{true, result.score};
   }
   return {};
 }

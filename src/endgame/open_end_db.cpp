@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 class Opening {
  public:
   Opening(const EndgameOpenOptions& options, ProtocolSink& protocol)
-      : options_(options), log_(protocol), db_(std::make_unique<EndgameDatabases>(protocol, options.giveaway)) {}
+      : options_(options), log_(protocol), db_(std::make_unique<EndgameFiles>(protocol, options.giveaway)) {}
 
   EndgameOpening Run();
 
@@ -34,7 +34,7 @@ class Opening {
 
   const EndgameOpenOptions& options_;
   ProtocolSink& log_;
-  std::unique_ptr<EndgameDatabases> db_;
+  std::unique_ptr<EndgameFiles> db_;
   EndgameOpening result_;
   std::string caption_suffix_;
 };

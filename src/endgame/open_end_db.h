@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "endgame/endgame_databases.h"
+#include "endgame/endgame_files.h"
 #include "endgame/memory_budget.h"
 #include "shell/protocol_sink.h"
 #include "shell/window_port.h"
@@ -47,7 +47,7 @@ struct EndgameOpenOptions {
 
 struct EndgameOpening {
   // Set whenever the opening did not stop the program; it may hold no file.
-  std::unique_ptr<EndgameDatabases> databases;
+  std::unique_ptr<EndgameFiles> databases;
   // The machine cannot hold what the files need: the program must shut
   // down after showing `shut_down_message` (empty when already shown).
   bool shut_down = false;

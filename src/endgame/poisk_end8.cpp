@@ -30,7 +30,7 @@ struct MoveScore {
 
 class Prober {
  public:
-  Prober(EndgameDatabases& db, WorkerTables& tables) : db_(db), t_(tables) {}
+  Prober(EndgameFiles& db, WorkerTables& tables) : db_(db), t_(tables) {}
 
   std::optional<MoveScore> Flat(int ply, int side, bool want_move);
   std::optional<MoveScore> Block(int ply, int side, bool want_move);
@@ -50,7 +50,7 @@ class Prober {
   int NoMoveScore(int ply, int k, int side) const;
   bool DistanceCovers(const PieceCounts& counts, bool seven_rule) const;
 
-  EndgameDatabases& db_;
+  EndgameFiles& db_;
   WorkerTables& t_;
 };
 
@@ -281,7 +281,7 @@ std::optional<MoveScore> Prober::Block(int ply, int side, bool want_move) {
 
 }  // namespace
 
-Probe8Result poisk_end8(EndgameDatabases& db, WorkerTables& tables, int ply, int side, Probe8Request request) {
+Probe8Result poisk_end8(EndgameFiles& db, WorkerTables& tables, int ply, int side, Probe8Request request) {
   Probe8Result result;
   if (tables.kvs(ply) == 0) {
     // The side to move has lost (won, in the give-away game), file or not.

@@ -3,7 +3,7 @@
 // preferred through the distance file, and optionally the move to play.
 #pragma once
 
-#include "endgame/endgame_databases.h"
+#include "endgame/endgame_files.h"
 #include "rules/worker_tables.h"
 
 namespace velmora {
@@ -30,7 +30,7 @@ struct Probe8Result {
 
 // The position at (tables, ply) with its move list generated; side is its
 // side to move. Uses the plies above `ply` for the moves it tries.
-Probe8Result poisk_end8(EndgameDatabases& databases, WorkerTables& tables, int ply, int side,
+Probe8Result poisk_end8(EndgameFiles& databases, WorkerTables& tables, int ply, int side,
                         Probe8Request request = {});
 
 }  // namespace velmora

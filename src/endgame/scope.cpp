@@ -3,7 +3,7 @@
 
 namespace velmora {
 
-bool in_db8(const EndgameDatabases& db, const Position& position) {
+bool in_db8(const EndgameFiles& db, const Position& position) {
   if (!db.endgames_db || !db.base8_present()) return false;
   const PieceCounts counts = CountPieces(position);
   const int pieces = counts.total();
@@ -14,17 +14,17 @@ bool in_db8(const EndgameDatabases& db, const Position& position) {
   return HasClass(db.classes(), stored);
 }
 
-bool in_db8(const EndgameDatabases& db, const WorkerTables& tables, int ply) {
+bool in_db8(const EndgameFiles& db, const WorkerTables& tables, int ply) {
   return in_db8(db, tables.position(ply));
 }
 
-bool in_db16(const EndgameDatabases& db, const Position& position) {
+bool in_db16(const EndgameFiles& db, const Position& position) {
   if (!db.endgames_db || !db.use16()) return false;
   const int pieces = CountPieces(position).total();
   return pieces > kMaxPieces8 && pieces <= db.database16->max_pieces();
 }
 
-bool in_db16(const EndgameDatabases& db, const WorkerTables& tables, int ply) {
+bool in_db16(const EndgameFiles& db, const WorkerTables& tables, int ply) {
   return in_db16(db, tables.position(ply));
 }
 

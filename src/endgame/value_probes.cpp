@@ -9,7 +9,7 @@ namespace velmora {
 namespace {
 
 // The value byte of an indexed position, read as the open form reads it.
-std::optional<std::int8_t> ReadValueByte(EndgameDatabases& db, const Index8& index) {
+std::optional<std::int8_t> ReadValueByte(EndgameFiles& db, const Index8& index) {
   std::optional<std::int8_t> byte;
   switch (db.form) {
     case Base8Form::Flat: {
@@ -33,7 +33,7 @@ std::optional<std::int8_t> ReadValueByte(EndgameDatabases& db, const Index8& ind
 }
 
 // The plain file adjusts by material, unless the class is marked as stored.
-int AdjustPlain(const EndgameDatabases& db, const Position& position, int side, const Index8& index, int v) {
+int AdjustPlain(const EndgameFiles& db, const Position& position, int side, const Index8& index, int v) {
   const int info = db.plain->info()[static_cast<std::size_t>(ClassKey8(index.counts))];
   if (info == kClassInfoAsStored) return v;
   PlainAdjustment adjustment;
@@ -45,7 +45,7 @@ int AdjustPlain(const EndgameDatabases& db, const Position& position, int side, 
 
 }  // namespace
 
-std::optional<int> value_end8(EndgameDatabases& db, WorkerTables& tables, int ply, int side) {
+std::optional<int> value_end8(EndgameFiles& db, WorkerTables& tables, int ply, int side) {
   const Position& position = tables.position(ply);
   const Index8 index = index_end8(position, side, db.classes());
   const PieceCounts& c = index.counts;
@@ -64,7 +64,7 @@ std::optional<int> value_end8(EndgameDatabases& db, WorkerTables& tables, int pl
   return v;
 }
 
-std::optional<int> distance_end8(EndgameDatabases& db, WorkerTables& tables, int ply, int side) {
+std::optional<int> distance_end8(EndgameFiles& db, WorkerTables& tables, int ply, int side) {
   if (!db.distance) return std::nullopt;
   const Position& position = tables.position(ply);
   const Index8 index = index_end8(position, side, db.classes());
@@ -87,7 +87,7 @@ std::optional<int> distance_end8(EndgameDatabases& db, WorkerTables& tables, int
   return 0;
 }
 
-Probe16Result poisk_end16(EndgameDatabases& db, WorkerTables& tables, int ply, int side) {
+Probe16Result poisk_end16(EndgameFiles& db, WorkerTables& tables, int ply, int side) {
   Probe16Result result;
   if (!db.endgames_db || db.closing || !db.database16) return result;
   Database16& file = *db.database16;

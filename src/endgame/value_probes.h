@@ -5,12 +5,12 @@
 
 #include <optional>
 
-#include "endgame/endgame_databases.h"
+#include "endgame/endgame_files.h"
 #include "rules/worker_tables.h"
+#include "search/score.h"
 
 namespace velmora {
 
-inline constexpr int kDatabaseWin = 29200;
 // Distance scores lie beyond +-29871 and grow with the speed of the win.
 inline constexpr int kDistanceScoreBase = 29871;
 inline constexpr int kDistanceNoPieces = 127;
@@ -18,12 +18,12 @@ inline constexpr int kDistanceNoPieces = 127;
 // `value_end8`: -1, 0 or +1 (absolute), corrected as the file's form asks.
 // A position with one colour missing has the value the rules give it;
 // nullopt when its class is not in the file (or the file broke).
-std::optional<int> value_end8(EndgameDatabases& databases, WorkerTables& tables, int ply, int side);
+std::optional<int> value_end8(EndgameFiles& databases, WorkerTables& tables, int ply, int side);
 
 // `distance_end8`: the distance byte d of the side to move made absolute,
 // then d + 29871 for d > 0 and d - 29871 for d < 0; nullopt without a
 // distance file or when the position's class is not covered.
-std::optional<int> distance_end8(EndgameDatabases& databases, WorkerTables& tables, int ply, int side);
+std::optional<int> distance_end8(EndgameFiles& databases, WorkerTables& tables, int ply, int side);
 
 struct Probe16Result {
   bool answered = false;
@@ -33,6 +33,6 @@ struct Probe16Result {
 inline constexpr int kUnknownScore16 = -44;
 
 // `poisk_end16`.
-Probe16Result poisk_end16(EndgameDatabases& databases, WorkerTables& tables, int ply, int side);
+Probe16Result poisk_end16(EndgameFiles& databases, WorkerTables& tables, int ply, int side);
 
 }  // namespace velmora

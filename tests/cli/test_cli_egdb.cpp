@@ -9,7 +9,7 @@
 #include "records/notation.h"
 #include "support/cli_runner.h"
 #include "support/endgame_file_writers.h"
-#include "support/temp_folder.h"
+#include "support/temporary_folder.h"
 
 namespace velmora {
 namespace {
@@ -39,7 +39,7 @@ class CliEgdbTest : public ::testing::Test {
 
   std::string Dir() const { return "--dir " + folder_.path().string(); }
 
-  testing::TempFolder folder_;
+  testing::TemporaryFolder folder_;
 };
 
 TEST_F(CliEgdbTest, ProbePrintsTheValueFromTheSideToMoveAndTheAbsoluteScore) {
@@ -97,7 +97,7 @@ TEST_F(CliEgdbTest, BenchPrintsTheCachedProbeRate) {
   EXPECT_EQ(out.text.rfind("flat cached probes 2000 positions ", 0), 0u) << out.text;
   EXPECT_NE(out.text.find(" answered 2000 time_ms "), std::string::npos) << out.text;
   EXPECT_NE(out.text.find(" probes_per_second "), std::string::npos);
-  testing::TempFolder empty;
+  testing::TemporaryFolder empty;
   EXPECT_EQ(RunCli("egdb bench --dir " + empty.path().string()).exit_code, 1);
 }
 

@@ -7,8 +7,8 @@
 
 namespace {
 
-using Output = velmora::testing::CliOutput;
 using velmora::testing::RunCli;
+using Output = velmora::testing::CliOutput;
 
 TEST(CliPerft, PrintsOneLinePerDepthThenTheFigures) {
   const Output out = RunCli("perft --generator both 4");

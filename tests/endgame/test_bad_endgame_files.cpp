@@ -13,7 +13,7 @@
 #include "endgame/placements.h"
 #include "support/endgame_file_writers.h"
 #include "support/endgame_probing.h"
-#include "support/temp_folder.h"
+#include "support/temporary_folder.h"
 
 namespace velmora {
 namespace {
@@ -44,7 +44,7 @@ class BadFileTest : public ::testing::Test {
   }
 
   // Probes a spread of positions in every way the search and the tools do.
-  void ProbeEverything(EndgameDatabases& db) {
+  void ProbeEverything(EndgameFiles& db) {
     int n = 0;
     TinySolution::TwoPieces(false).ForEach([&](const Position& p, int side, const testing::SolvedValue&) {
       if (++n % 17 != 0) return;
@@ -59,7 +59,7 @@ class BadFileTest : public ::testing::Test {
     });
   }
 
-  testing::TempFolder folder_;
+  testing::TemporaryFolder folder_;
   testing::ClassLayout layout_;
   testing::LogicalBlocks blocks_{0};
   std::unique_ptr<WorkerTables> tables_ = WorkerTables::Create();
@@ -180,7 +180,7 @@ TEST_F(BadFileTest, ACodeThatEndsTooSoonDropsThePackedFileAtItsFirstRead) {
 
   RecordingProtocol protocol;
   EndgameOpening opening = testing::OpenTestDatabases(folder_.path(), protocol);
-  EndgameDatabases& db = *opening.databases;
+  EndgameFiles& db = *opening.databases;
   ASSERT_EQ(db.form, Base8Form::Packed) << protocol.lines().back();
   Position men = Position::Empty();
   men[6] = kWhiteMan;
@@ -198,7 +198,7 @@ TEST_F(BadFileTest, CompanionAnd16FilesThatDoNotHoldTheirDataAreRefused) {
     const char* what;
     std::function<void()> write;
     const char* logged;
-    std::function<bool(const EndgameDatabases&)> refused;
+    std::function<bool(const EndgameFiles&)> refused;
   };
   auto flat = [&] { testing::WriteFlatFile(folder_ / kFlatFileName, layout_.table, blocks_, 3); };
   auto file16 = [&](auto damage) {
@@ -218,30 +218,30 @@ TEST_F(BadFileTest, CompanionAnd16FilesThatDoNotHoldTheirDataAreRefused) {
          const std::vector<std::uint8_t> part(100, 9);
          testing::WriteAt(folder_ / kClassInfoFileName, kClassInfoOffset, part);
        },
-       " ERROR EGG1011 file=Velmo_e8_i.vdb size=7745099", [](const EndgameDatabases& db) { return !db.base8_present(); }},
+       " ERROR EGG1011 file=Velmo_e8_i.vdb size=7745099", [](const EndgameFiles& db) { return !db.base8_present(); }},
       {"distance file shorter than its classes",
        [&] {
          flat();
          const std::uint8_t word[] = {4, 0, 0, 0, 0, 0};
          testing::WriteAt(folder_ / kDistanceFileName, 0, word);
        },
-       " ERROR EGG1010 file=Velmo_e8_i1.vdb key=", [](const EndgameDatabases& db) { return !db.distance && db.base8_present(); }},
+       " ERROR EGG1010 file=Velmo_e8_i1.vdb key=", [](const EndgameFiles& db) { return !db.distance && db.base8_present(); }},
       {"distance file without a version word",
        [&] {
          flat();
          const std::uint8_t word[] = {4, 0};
          testing::WriteAt(folder_ / kDistanceFileName, 0, word);
        },
-       " ERROR EGG1010 file=Velmo_e8_i1.vdb version=0", [](const EndgameDatabases& db) { return !db.distance; }},
+       " ERROR EGG1010 file=Velmo_e8_i1.vdb version=0", [](const EndgameFiles& db) { return !db.distance; }},
       {"distance file without a value file",  // version 1: no conflict with the missing file's version 0
        [&] { testing::WriteDistanceFile(folder_ / kDistanceFileName, 1, layout_.table, TinySolution::TwoPieces(false)); },
-       " ERROR EGG1010 file=Velmo_e8_i1.vdb no_value_file=1", [](const EndgameDatabases& db) { return !db.distance; }},
+       " ERROR EGG1010 file=Velmo_e8_i1.vdb no_value_file=1", [](const EndgameFiles& db) { return !db.distance; }},
       {"16 header cut", [&] { file16([](auto& b) { b.resize(30000); }); }, " ERROR EGG1009 file=Velmo_e16.vdb size=30000",
-       [](const EndgameDatabases& db) { return !db.database16; }},
+       [](const EndgameFiles& db) { return !db.database16; }},
       {"16 first block outside", [&] { file16([](auto& b) { PutInt32(b, 0, 2 * 1000); }); },
-       " ERROR EGG1009 file=Velmo_e16.vdb first_block=1000", [](const EndgameDatabases& db) { return !db.database16; }},
+       " ERROR EGG1009 file=Velmo_e16.vdb first_block=1000", [](const EndgameFiles& db) { return !db.database16; }},
       {"16 class outside", [&] { file16([&](auto& b) { PutInt32(b, key16 * 4, 77); }); },
-       " ERROR EGG1009 file=Velmo_e16.vdb key=", [](const EndgameDatabases& db) { return !db.database16; }},
+       " ERROR EGG1009 file=Velmo_e16.vdb key=", [](const EndgameFiles& db) { return !db.database16; }},
   };
   for (const Case& c : cases) {
     for (const auto& entry : fs::directory_iterator(folder_.path())) fs::remove(entry.path());

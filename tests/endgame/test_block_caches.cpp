@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "support/endgame_file_writers.h"
-#include "support/temp_folder.h"
+#include "support/temporary_folder.h"
 
 namespace velmora {
 namespace {
 
 TEST(RawBlockCache, FillsTenSlotsRoundRobinAndReadsBlocksFromTheBase) {
-  testing::TempFolder folder;
+  testing::TemporaryFolder folder;
   // Twelve blocks after a two-block header; block k is filled with k.
   std::vector<std::uint8_t> bytes(14 * 4096);
   for (int k = 0; k < 12; ++k) std::fill_n(bytes.begin() + (k + 2) * 4096, 4096, static_cast<std::uint8_t>(k + 1));

@@ -14,7 +14,7 @@
 #include "endgame/placements.h"
 #include "support/endgame_file_writers.h"
 #include "support/endgame_probing.h"
-#include "support/temp_folder.h"
+#include "support/temporary_folder.h"
 
 namespace velmora {
 namespace {
@@ -109,7 +109,7 @@ class File16Test : public ::testing::Test {
     return file;
   }
 
-  testing::TempFolder folder_;
+  testing::TemporaryFolder folder_;
   RecordingProtocol protocol_;
   std::unique_ptr<WorkerTables> tables_ = WorkerTables::Create();
 };
@@ -134,7 +134,7 @@ TEST_F(File16Test, ReadsBackEveryVersionFamily) {
     testing::Write16File(folder_ / kDatabase16FileName, file);
     RecordingProtocol protocol;
     EndgameOpening opening = testing::OpenTestDatabases(folder_.path(), protocol);
-    EndgameDatabases& db = *opening.databases;
+    EndgameFiles& db = *opening.databases;
     ASSERT_TRUE(db.database16) << c.version << " " << (protocol.lines().empty() ? "" : protocol.lines().back());
     EXPECT_EQ(db.database16->version(), c.version);
     EXPECT_EQ(db.use16(), c.searched);
@@ -161,7 +161,7 @@ TEST_F(File16Test, TwoProbesInOneBlockReadItOnceAndCountOneHit) {
   Position p = file.values[0].position;
   testing::Write16File(folder_ / kDatabase16FileName, file);
   EndgameOpening opening = testing::OpenTestDatabases(folder_.path(), protocol_);
-  EndgameDatabases& db = *opening.databases;
+  EndgameFiles& db = *opening.databases;
   EXPECT_EQ(db.database16->current_block(), 40);
   testing::SetUp(*tables_, p, kWhite);
   poisk_end16(db, *tables_, 1, kWhite);
@@ -180,7 +180,7 @@ TEST_F(File16Test, OpensTheVariantsFileAndLeavesOutOtherPositions) {
   EndgameOpening giveaway = testing::OpenTestDatabases(folder_.path(), protocol_, true);
   EXPECT_FALSE(giveaway.databases->database16);
   EndgameOpening normal = testing::OpenTestDatabases(folder_.path(), protocol_);
-  EndgameDatabases& db = *normal.databases;
+  EndgameFiles& db = *normal.databases;
   ASSERT_TRUE(db.database16);
   Position eight = Position::Empty();
   for (int s = 1; s <= 7; ++s) eight[s] = kWhiteMan;

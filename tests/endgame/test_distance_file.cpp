@@ -9,7 +9,7 @@
 #include "rules/move_execution.h"
 #include "support/endgame_file_writers.h"
 #include "support/endgame_probing.h"
-#include "support/temp_folder.h"
+#include "support/temporary_folder.h"
 
 namespace velmora {
 namespace {
@@ -35,7 +35,7 @@ class DistanceFileTest : public ::testing::Test {
     return d > 0 ? d + 29871 : d < 0 ? d - 29871 : 0;
   }
 
-  testing::TempFolder folder_;
+  testing::TemporaryFolder folder_;
   testing::ClassLayout layout_;
   RecordingProtocol protocol_;
   std::unique_ptr<WorkerTables> tables_ = WorkerTables::Create();
@@ -44,7 +44,7 @@ class DistanceFileTest : public ::testing::Test {
 TEST_F(DistanceFileTest, ReadsBackEveryDistanceBesideTheValues) {
   Write(3, 4);
   EndgameOpening opening = testing::OpenTestDatabases(folder_.path(), protocol_);
-  EndgameDatabases& db = *opening.databases;
+  EndgameFiles& db = *opening.databases;
   ASSERT_TRUE(db.distance);
   EXPECT_EQ(db.distance->version(), 4);
   EXPECT_EQ(db.distance_limit(), 6);
@@ -58,7 +58,7 @@ TEST_F(DistanceFileTest, ScoresAMissingColourWithoutReading) {
   for (const bool giveaway : {false, true}) {
     Write(3, 6, giveaway, false);  // a stored 6 is read as version 4
     EndgameOpening opening = testing::OpenTestDatabases(folder_.path(), protocol_, giveaway);
-    EndgameDatabases& db = *opening.databases;
+    EndgameFiles& db = *opening.databases;
     ASSERT_TRUE(db.distance) << giveaway;
     EXPECT_EQ(db.distance->version(), 4);
     Position white_only = Position::Empty();
@@ -96,7 +96,7 @@ TEST_F(DistanceFileTest, VersionConflictsLeaveTheFileUnused) {
 TEST_F(DistanceFileTest, DistanceModeChoosesTheChildWithTheBestDistance) {
   Write(3, 4);
   EndgameOpening opening = testing::OpenTestDatabases(folder_.path(), protocol_);
-  EndgameDatabases& db = *opening.databases;
+  EndgameFiles& db = *opening.databases;
   const TinySolution& solution = TinySolution::TwoPiecesAndThreeKings(false);
   int checked = 0;
   solution.ForEach([&](const Position& p, int side, const testing::SolvedValue& v) {
@@ -146,7 +146,7 @@ TEST_F(DistanceFileTest, SevenPiecesGoToDistanceModeOnlyFourAgainstThree) {
   testing::WriteAt(folder_ / kDistanceFileName, DistanceOffset(last, 7), std::span<const std::uint8_t>(&zero, 1));
 
   EndgameOpening opening = testing::OpenTestDatabases(folder_.path(), protocol_);
-  EndgameDatabases& db = *opening.databases;
+  EndgameFiles& db = *opening.databases;
   ASSERT_TRUE(db.distance);
   ASSERT_EQ(db.distance_limit(), 7);
   Position p = Position::Empty();

@@ -8,7 +8,7 @@
 #include "rules/move_execution.h"
 #include "support/endgame_file_writers.h"
 #include "support/endgame_probing.h"
-#include "support/temp_folder.h"
+#include "support/temporary_folder.h"
 
 namespace velmora {
 namespace {
@@ -27,7 +27,7 @@ class FlatFileTest : public ::testing::Test {
     testing::WriteFlatFile(folder_ / name, layout_.table, testing::ValueBlocks(layout_, solution), version);
   }
 
-  testing::TempFolder folder_;
+  testing::TemporaryFolder folder_;
   testing::ClassLayout layout_;
   RecordingProtocol protocol_;
   std::unique_ptr<WorkerTables> tables_ = WorkerTables::Create();
@@ -39,7 +39,7 @@ TEST_F(FlatFileTest, ReadsBackEverySolvedValueInBothVariants) {
     Write(solution, c.file_name);
     EndgameOpening opening = testing::OpenTestDatabases(folder_.path(), protocol_, c.giveaway);
     ASSERT_TRUE(opening.databases);
-    EndgameDatabases& db = *opening.databases;
+    EndgameFiles& db = *opening.databases;
     ASSERT_EQ(db.form, Base8Form::Flat);
     EXPECT_EQ(db.db_end_version, 3);
     EXPECT_EQ(db.total_positions, kPositionsWithoutFourAgainstFour);
@@ -82,7 +82,7 @@ TEST_F(FlatFileTest, WithAMoveChoosesAChildThatKeepsTheValue) {
 TEST_F(FlatFileTest, AColourWithoutPiecesScoresWithoutReadingABlock) {
   Write(TinySolution::TwoPieces(false), kFlatFileName);
   EndgameOpening opening = testing::OpenTestDatabases(folder_.path(), protocol_);
-  EndgameDatabases& db = *opening.databases;
+  EndgameFiles& db = *opening.databases;
   Position white_only = Position::Empty();
   white_only[10] = kWhiteKing;
   Position black_only = FlipColours(white_only);
@@ -97,7 +97,7 @@ TEST_F(FlatFileTest, CountsHitsOfTheOneBlockBuffer) {
   const TinySolution& solution = TinySolution::TwoPieces(false);
   Write(solution, kFlatFileName);
   EndgameOpening opening = testing::OpenTestDatabases(folder_.path(), protocol_);
-  EndgameDatabases& db = *opening.databases;
+  EndgameFiles& db = *opening.databases;
   Position p = Position::Empty();
   p[6] = kWhiteMan;
   p[21] = kBlackMan;

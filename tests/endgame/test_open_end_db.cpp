@@ -10,7 +10,7 @@
 #include "support/endgame_file_writers.h"
 #include "support/endgame_probing.h"
 #include "support/recording_window.h"
-#include "support/temp_folder.h"
+#include "support/temporary_folder.h"
 
 namespace velmora {
 namespace {
@@ -37,7 +37,7 @@ class OpenEndDbTest : public ::testing::Test {
     testing::WriteClassInfoFile(folder_ / kClassInfoFileName, info);
   }
 
-  testing::TempFolder folder_;
+  testing::TemporaryFolder folder_;
   testing::ClassLayout layout_;
   testing::LogicalBlocks blocks_{0};
   RecordingProtocol protocol_;
@@ -63,7 +63,7 @@ TEST_F(OpenEndDbTest, AnEmptyFolderOpensNothingAndProbesAnswerNothing) {
   ASSERT_TRUE(opening.databases);
   EXPECT_FALSE(opening.shut_down);
   EXPECT_FALSE(opening.flying_folder);
-  EndgameDatabases& db = *opening.databases;
+  EndgameFiles& db = *opening.databases;
   EXPECT_FALSE(db.base8_present());
   EXPECT_FALSE(db.database16);
   EXPECT_FALSE(db.distance);
@@ -136,7 +136,7 @@ TEST_F(OpenEndDbTest, PositionsOfAbsentClassesAreOutsideTheDatabase) {
   table[ClassKey8(PieceCounts{1, 0, 0, 1})] = layout_.table[ClassKey8(PieceCounts{1, 0, 0, 1})];
   testing::WriteFlatFile(folder_ / kFlatFileName, table, blocks_, 3);
   EndgameOpening opening = testing::OpenTestDatabases(folder_.path(), protocol_);
-  EndgameDatabases& db = *opening.databases;
+  EndgameFiles& db = *opening.databases;
   auto tables = WorkerTables::Create();
   Position men = Position::Empty();
   men[6] = kWhiteMan;

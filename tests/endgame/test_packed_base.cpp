@@ -10,7 +10,7 @@
 #include "records/notation.h"
 #include "support/endgame_file_writers.h"
 #include "support/endgame_probing.h"
-#include "support/temp_folder.h"
+#include "support/temporary_folder.h"
 
 namespace velmora {
 namespace {
@@ -54,7 +54,7 @@ class PackedFileTest : public ::testing::Test {
     return std::move(opening.base);
   }
 
-  testing::TempFolder folder_;
+  testing::TemporaryFolder folder_;
   testing::PackedFileMap map_;
   RecordingProtocol protocol_;
   std::unique_ptr<WorkerTables> tables_ = WorkerTables::Create();
@@ -104,7 +104,7 @@ TEST_F(PackedFileTest, ProbesGiveTheSolvedValues) {
     testing::WritePackedFile(folder_ / kPackedFileName, layout.table, testing::ValueBlocks(layout, solution), options);
     EndgameOpening opening = testing::OpenTestDatabases(folder_.path(), protocol_);
     ASSERT_TRUE(opening.databases);
-    EndgameDatabases& db = *opening.databases;
+    EndgameFiles& db = *opening.databases;
     ASSERT_EQ(db.form, Base8Form::Packed);
     EXPECT_EQ(db.db_end_version, version);
     EXPECT_EQ(db.total_positions, 123456789);
@@ -160,7 +160,7 @@ TEST_F(PackedFileTest, CorrectionTableSwapsWinAndDrawByColumn) {
   testing::WritePackedFile(folder_ / kPackedFileName, layout.table, testing::ValueBlocks(layout, solution), options);
   EndgameOpening opening = testing::OpenTestDatabases(folder_.path(), protocol_);
   ASSERT_TRUE(opening.databases);
-  EndgameDatabases& db = *opening.databases;
+  EndgameFiles& db = *opening.databases;
   db.piece_square_sum = sigma;
 
   testing::SetUp(*tables_, candidate, kWhite);

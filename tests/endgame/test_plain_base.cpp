@@ -10,7 +10,7 @@
 #include "rules/move_generation.h"
 #include "support/endgame_file_writers.h"
 #include "support/endgame_probing.h"
-#include "support/temp_folder.h"
+#include "support/temporary_folder.h"
 
 namespace velmora {
 namespace {
@@ -62,7 +62,7 @@ class PlainFileTest : public ::testing::Test {
     if (with_info) testing::WriteClassInfoFile(folder_ / kClassInfoFileName, info);
   }
 
-  testing::TempFolder folder_;
+  testing::TemporaryFolder folder_;
   testing::ClassLayout layout_;
   RecordingProtocol protocol_;
   std::unique_ptr<WorkerTables> tables_ = WorkerTables::Create();
@@ -74,7 +74,7 @@ TEST_F(PlainFileTest, ReadsStoredValuesThroughTheRawCache) {
   Write({}, info);
   EndgameOpening opening = testing::OpenTestDatabases(folder_.path(), protocol_);
   ASSERT_TRUE(opening.databases);
-  EndgameDatabases& db = *opening.databases;
+  EndgameFiles& db = *opening.databases;
   ASSERT_EQ(db.form, Base8Form::Plain);
   EXPECT_EQ(db.db_end_version, 0);
   TinySolution::TwoPieces(false).ForEach([&](const Position& p, int side, const testing::SolvedValue& v) {
@@ -94,7 +94,7 @@ TEST_F(PlainFileTest, AppliesTheInfoCodeOfTheClassAsOnTheBoard) {
   info[static_cast<std::size_t>(men_key)] = kSwapWhiteWin;
   Write({0, 0, 8, 0, 0, 0, 0, 0, 0}, info);  // two pieces: f = 8
   EndgameOpening opening = testing::OpenTestDatabases(folder_.path(), protocol_);
-  EndgameDatabases& db = *opening.databases;
+  EndgameFiles& db = *opening.databases;
   int swapped = 0;
   TinySolution::TwoPieces(false).ForEach([&](const Position& p, int side, const testing::SolvedValue& v) {
     if (CountPieces(p) != PieceCounts{1, 0, 0, 1}) return;

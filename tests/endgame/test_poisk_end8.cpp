@@ -9,7 +9,7 @@
 #include "rules/move_generation.h"
 #include "support/endgame_file_writers.h"
 #include "support/endgame_probing.h"
-#include "support/temp_folder.h"
+#include "support/temporary_folder.h"
 
 namespace velmora {
 namespace {
@@ -18,7 +18,7 @@ using testing::TinySolution;
 
 class RecordingChoice : public EndgameMoveChoice {
  public:
-  Choice Choose(EndgameDatabases&, WorkerTables&, int ply, int side, int value) override {
+  Choice Choose(EndgameFiles&, WorkerTables&, int ply, int side, int value) override {
     calls.push_back({ply, side, value});
     return Choice{value * 29200 + 7, 9, 13};
   }
@@ -53,7 +53,7 @@ const Position kKingsApart = DrawnKings();
 
 class PackedProbeTest : public ::testing::Test {
  protected:
-  EndgameDatabases& Open(int version, bool distance = false) {
+  EndgameFiles& Open(int version, bool distance = false) {
     const TinySolution& solution = TinySolution::TwoPieces(false);
     const testing::ClassLayout layout = testing::LayOutClasses(solution.classes());
     testing::PackedFileOptions options;
@@ -64,12 +64,12 @@ class PackedProbeTest : public ::testing::Test {
     return *opening_.databases;
   }
 
-  Probe8Result ProbeAt(EndgameDatabases& db, const Position& p, int side, int ply, Probe8Request request = {}) {
+  Probe8Result ProbeAt(EndgameFiles& db, const Position& p, int side, int ply, Probe8Request request = {}) {
     testing::SetUp(*tables_, p, side, ply);
     return poisk_end8(db, *tables_, ply, side, request);
   }
 
-  testing::TempFolder folder_;
+  testing::TemporaryFolder folder_;
   EndgameOpening opening_;
   RecordingProtocol protocol_;
   std::unique_ptr<WorkerTables> tables_ = WorkerTables::Create();
@@ -80,7 +80,7 @@ TEST(Poisk8WithoutFiles, ASideWithoutMovesHasLostInEitherVariant) {
   auto tables = WorkerTables::Create();
   const Position blocked = Pieces({{1, kWhiteMan}, {5, kBlackMan}, {10, kBlackMan}});  // a1 man, b2 and c3 black
   for (const bool giveaway : {false, true}) {
-    EndgameDatabases db(protocol, giveaway);
+    EndgameFiles db(protocol, giveaway);
     db.endgames_db = false;  // no file, switch off: the rules still answer
     testing::SetUp(*tables, blocked, kWhite);
     ASSERT_EQ(tables->kvs(1), 0);
@@ -94,7 +94,7 @@ TEST(Poisk8WithoutFiles, ASideWithoutMovesHasLostInEitherVariant) {
 }
 
 TEST_F(PackedProbeTest, CapturesPendingAreResolvedBySearch) {
-  EndgameDatabases& db = Open(3);
+  EndgameFiles& db = Open(3);
   // After the capture Black has nothing: a win scored by plies, not 29200.
   Probe8Result r = ProbeAt(db, kKingTakesLastMan, kWhite, 1, {.want_move = true});
   EXPECT_TRUE(r.answered);
@@ -108,7 +108,7 @@ TEST_F(PackedProbeTest, CapturesPendingAreResolvedBySearch) {
 }
 
 TEST_F(PackedProbeTest, AStoredValueIsMarkedAndScaled) {
-  EndgameDatabases& db = Open(3);
+  EndgameFiles& db = Open(3);
   const Probe8Result stored = ProbeAt(db, kKingsApart, kWhite, 1);
   EXPECT_TRUE(stored.answered);
   EXPECT_EQ(stored.score, 0);
@@ -123,7 +123,7 @@ TEST_F(PackedProbeTest, AStoredValueIsMarkedAndScaled) {
 }
 
 TEST_F(PackedProbeTest, RefinementGoesToTheEndgameMoveChoice) {
-  EndgameDatabases& db = Open(2);
+  EndgameFiles& db = Open(2);
   RecordingChoice choice;
   db.move_choice = &choice;
   Probe8Result r = ProbeAt(db, kKingsApart, kWhite, 3, {.refine = true});
@@ -147,7 +147,7 @@ TEST_F(PackedProbeTest, RefinementGoesToTheEndgameMoveChoice) {
 }
 
 TEST_F(PackedProbeTest, TheDistanceFileGivesTheCaptureResolutionItsWord) {
-  EndgameDatabases& db = Open(3, true);
+  EndgameFiles& db = Open(3, true);
   ASSERT_TRUE(db.distance);
   const testing::SolvedValue* solved = TinySolution::TwoPieces(false).Find(kKingTakesLastMan, kWhite);
   ASSERT_NE(solved, nullptr);
@@ -170,7 +170,7 @@ TEST_F(PackedProbeTest, AbsentClassesAreNotProbed) {
   options.version = 3;
   testing::WritePackedFile(folder_ / kPackedFileName, table, testing::ValueBlocks(layout, solution), options);
   EndgameOpening opening = testing::OpenTestDatabases(folder_.path(), protocol_);
-  EndgameDatabases& db = *opening.databases;
+  EndgameFiles& db = *opening.databases;
   ASSERT_EQ(db.form, Base8Form::Packed);
   testing::SetUp(*tables_, kKingsApart, kWhite);
   EXPECT_EQ(value_end8(db, *tables_, 1, kWhite), std::nullopt);

@@ -1,5 +1,5 @@
-// Runs the velmora-cli binary built beside the tests and collects what it
-// prints (both streams) and its exit code.
+// Runs the command-line tool built beside the tests (VELMORA_CLI_PATH) and
+// collects what it prints, standard error included, with its exit code.
 #pragma once
 
 #include <sys/wait.h>
@@ -15,7 +15,6 @@ struct CliOutput {
   int exit_code = -1;
 };
 
-// `arguments` go to a shell after the binary's path: redirections work.
 inline CliOutput RunCli(const std::string& arguments) {
   const std::string command = std::string(VELMORA_CLI_PATH) + " " + arguments + " 2>&1";
   CliOutput output;

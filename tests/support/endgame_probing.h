@@ -30,7 +30,7 @@ inline void SetUp(WorkerTables& tables, const Position& position, int side, int 
   GenerateSuccessors(tables, ply, side);
 }
 
-inline Probe8Result Probe(EndgameDatabases& db, WorkerTables& tables, const Position& position, int side,
+inline Probe8Result Probe(EndgameFiles& db, WorkerTables& tables, const Position& position, int side,
                           Probe8Request request = {}) {
   SetUp(tables, position, side);
   return poisk_end8(db, tables, 1, side, request);

@@ -1,9 +1,9 @@
 // The endgame database state: dropping broken files, the statistics line.
-#include "endgame/endgame_databases.h"
+#include "endgame/endgame_files.h"
 
 namespace velmora {
 
-const ClassTable& EndgameDatabases::classes() const {
+const ClassTable& EndgameFiles::classes() const {
   switch (form) {
     case Base8Form::Flat: return flat->classes();
     case Base8Form::Packed: return packed->classes();
@@ -13,7 +13,7 @@ const ClassTable& EndgameDatabases::classes() const {
   return no_classes;
 }
 
-void EndgameDatabases::DropBase8(std::string_view detail) {
+void EndgameFiles::DropBase8(std::string_view detail) {
   std::string name;
   if (flat) name = flat->file().name();
   if (packed) name = packed->file().name();
@@ -27,19 +27,19 @@ void EndgameDatabases::DropBase8(std::string_view detail) {
   distance.reset();
 }
 
-void EndgameDatabases::DropDistance(std::string_view detail) {
+void EndgameFiles::DropDistance(std::string_view detail) {
   if (!distance) return;
   protocol.WriteLine(" ERROR EGG1008 file=" + distance->file().name() + " " + std::string(detail));
   distance.reset();
 }
 
-void EndgameDatabases::DropDatabase16(std::string_view detail) {
+void EndgameFiles::DropDatabase16(std::string_view detail) {
   if (!database16) return;
   protocol.WriteLine(" ERROR EGG1008 file=" + database16->file().name() + " " + std::string(detail));
   database16.reset();
 }
 
-std::string EndgameStatisticsLine(const EndgameDatabases& db) {
+std::string EndgameStatisticsLine(const EndgameFiles& db) {
   return " kol_povt_block_8=" + std::to_string(db.counters.flat_hits) +
          " kol_povt_block_16=" + std::to_string(db.counters.hits16) + " kol_poisk_end" +
          std::to_string(kMaxPieces8) + "=" + std::to_string(db.counters.probes8) +

@@ -1,6 +1,6 @@
-// The open endgame databases of one program run: the files in use with
-// their caches, the switches the probes obey and the counters. The opening
-// creates it; every probe takes it by reference.
+// The open endgame database files of one program run, with their caches,
+// the switches the probes obey and the counters. The opening creates it;
+// every probe takes it by reference.
 #pragma once
 
 #include <array>
@@ -34,7 +34,7 @@ struct EndgameCounters {
   std::vector<std::uint64_t> class_probes16 = std::vector<std::uint64_t>(kHeaderWords16);
 };
 
-struct EndgameDatabases;
+struct EndgameFiles;
 
 // The endgame move choice that `poisk_end8` hands a refined result to:
 // given the database value v (-1, 0, +1, absolute) of the position at
@@ -47,15 +47,15 @@ class EndgameMoveChoice {
     int to = -1;
   };
   virtual ~EndgameMoveChoice() = default;
-  virtual Choice Choose(EndgameDatabases& databases, WorkerTables& tables, int ply, int side, int value) = 0;
+  virtual Choice Choose(EndgameFiles& databases, WorkerTables& tables, int ply, int side, int value) = 0;
 };
 
 // The signature the packed file's correction table is keyed by: the
 // evaluation's piece-square sum of the position.
-using PieceSquareSum = std::function<int(const Position&)>;
+using SignatureSource = std::function<int(const Position&)>;
 
-struct EndgameDatabases {
-  EndgameDatabases(ProtocolSink& protocol_sink, bool giveaway_game)
+struct EndgameFiles {
+  EndgameFiles(ProtocolSink& protocol_sink, bool giveaway_game)
       : protocol(protocol_sink), giveaway(giveaway_game) {
     no_classes.fill(-1);
   }
@@ -72,7 +72,7 @@ struct EndgameDatabases {
   bool game_analysis = false;
   // Extension points: the endgame move choice and the signature source.
   EndgameMoveChoice* move_choice = nullptr;
-  PieceSquareSum piece_square_sum;
+  SignatureSource piece_square_sum;
 
   // The 8-piece base: at most one form is open.
   Base8Form form = Base8Form::None;
@@ -104,6 +104,6 @@ struct EndgameDatabases {
 };
 
 // The shut-down line of the endgame counters.
-std::string EndgameStatisticsLine(const EndgameDatabases& databases);
+std::string EndgameStatisticsLine(const EndgameFiles& databases);
 
 }  // namespace velmora
