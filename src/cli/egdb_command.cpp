@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/search_output.h"
 #include "endgame/class_table.h"
 #include "endgame/endgame_probe.h"
 #include "endgame/index_end8.h"
@@ -19,6 +20,7 @@
 #include "endgame/scope.h"
 #include "records/notation.h"
 #include "rules/move_generation.h"
+#include "search/evaluation.h"
 
 namespace velmora::cli {
 namespace {
@@ -38,19 +40,23 @@ class ErrorLines final : public ProtocolSink {
 struct OpenFolder {
   ErrorLines protocol;
   EndgameOpening opening;
+  // The packed file's corrections are keyed by the evaluation's
+  // piece-square sum, as in the program.
+  Evaluator evaluator;
 };
 
 std::unique_ptr<OpenFolder> Open(Arguments& arguments) {
   const std::optional<std::string> folder = arguments.TakeOption("--dir");
   if (!folder) throw UsageError{"--dir DIR is required"};
-  const std::string variant = arguments.TakeOption("--variant").value_or("normal");
-  if (variant != "normal" && variant != "giveaway") throw UsageError{"--variant must be normal or giveaway"};
+  const Variant variant = TakeVariant(arguments);
   auto open = std::make_unique<OpenFolder>();
   EndgameOpenOptions options;
   options.folder = *folder;
-  options.giveaway = variant == "giveaway";
+  options.giveaway = variant == Variant::GiveAway;
   open->opening = open_end_db(options, open->protocol);
   if (open->opening.shut_down) throw std::runtime_error("not enough memory for the databases");
+  const Evaluator& evaluator = open->evaluator;
+  open->opening.databases->signature = [&evaluator](const Position& p) { return evaluator.PieceSquareSum(p); };
   return open;
 }
 

@@ -7,6 +7,8 @@
 #include "cli/commands.h"
 #include "cli/common_options.h"
 #include "cli/search_output.h"
+#include "endgame/engine_link.h"
+#include "endgame/open_end_db.h"
 #include "rules/move_generation.h"
 #include "search/engine.h"
 #include "search/move_decision.h"
@@ -88,6 +90,17 @@ int RunGo(Arguments& arguments) {
   if (book) switches.search_in_db = switches.opening_books = true;
   InfoPrinter printer;
   engine.SetDisplay(&printer);
+  // The endgame databases of the program folder, opened as the program
+  // opens them; the tool's table keeps its size.
+  EndgameOpenOptions endgame_options;
+  endgame_options.folder = folder;
+  endgame_options.giveaway = variant == Variant::GiveAway;
+  EndgameOpening endgames = open_end_db(endgame_options, protocol);
+  std::optional<EndgameEngineLink> endgame_link;
+  if (endgames.databases) {
+    endgame_link.emplace(*endgames.databases, engine);
+    endgame_link->Install();
+  }
 
   const DecisionResult result = DecideMove(engine, request);
   if (!result.has_move) {

@@ -72,7 +72,7 @@ struct EndgameFiles {
   bool game_analysis = false;
   // Extension points: the endgame move choice and the signature source.
   EndgameMoveChoice* move_choice = nullptr;
-  SignatureSource piece_square_sum;
+  SignatureSource signature;
 
   // The 8-piece base: at most one form is open.
   Base8Form form = Base8Form::None;

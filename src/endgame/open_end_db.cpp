@@ -241,7 +241,10 @@ EndgameOpening Opening::Run() {
   if (result_.plan.shut_down) return ShutDown("No enough memory!");
 
   // Step 10: the table itself, through the search.
-  if (options_.allocate_table && !options_.allocate_table(result_.plan.transposition_entries)) return ShutDown("");
+  if (options_.allocate_table) {
+    std::string failure = options_.allocate_table(result_.plan.transposition_entries, result_.budget);
+    if (!failure.empty()) return ShutDown(std::move(failure));
+  }
 
   // Steps 11-12: the final check and the block caches.
   FinishMemoryPlan(result_.plan, result_.budget, log_);

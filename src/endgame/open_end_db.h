@@ -32,10 +32,11 @@ struct EndgameOpenOptions {
   bool giveaway = false;         // the variant in force at start-up
   // Physical memory in MiB; below 0 it is read from /proc/meminfo.
   long long physical_memory_mib = -1;
-  // The search's AllocateTable, called with the number of entries; it
-  // reports its own failure and returns false. Without it the size is only
-  // computed.
-  std::function<bool(std::int64_t entries)> allocate_table;
+  // The search's AllocateTable, called with the number of entries and the
+  // memory figures; it logs its own failure and returns the message to
+  // show before shutting down (empty when the table is in place). Without
+  // it the size is only computed.
+  std::function<std::string(std::int64_t entries, const MemoryBudget& budget)> allocate_table;
   // Writes the protocol's header at the point of the opening where the
   // program writes it.
   std::function<void()> write_protocol_header;

@@ -59,8 +59,8 @@ std::optional<int> value_end8(EndgameFiles& db, WorkerTables& tables, int ply, i
   if (!byte) return std::nullopt;
   const int v = TernaryDigit(*byte, index.address.digit) * side;
   if (db.form == Base8Form::Plain) return AdjustPlain(db, position, side, index, v);
-  if (db.form == Base8Form::Packed && db.piece_square_sum)
-    return db.packed->corrections().Apply(v, ClassKey8(c), db.piece_square_sum(position), side, index.flip < 0);
+  if (db.form == Base8Form::Packed && db.signature)
+    return db.packed->corrections().Apply(v, ClassKey8(c), db.signature(position), side, index.flip < 0);
   return v;
 }
 

@@ -7,6 +7,7 @@
 
 #include "endgame/open_end_db.h"
 #include "records/notation.h"
+#include "rules/move_generation.h"
 #include "support/cli_runner.h"
 #include "support/endgame_file_writers.h"
 #include "support/temporary_folder.h"
@@ -89,6 +90,22 @@ TEST_F(CliEgdbTest, InfoNamesTheFilesFormsVersionsAndClasses) {
   EXPECT_NE(out.text.find("distance: missing\n"), std::string::npos);
   EXPECT_NE(out.text.find("16: missing\n"), std::string::npos);
   EXPECT_NE(RunCli("egdb info " + Dir() + " --variant giveaway").text.find("Velmo_e8f_p.vdb"), std::string::npos);
+}
+
+TEST_F(CliEgdbTest, GoPlaysTheDatabaseMoveOfTheGiveAwayGame) {
+  // A won position with a choice of moves: the probe's move, depth 99.
+  std::string fen;
+  auto tables = WorkerTables::Create();
+  TinySolution::TwoPieces(true).ForEach([&](const Position& p, int side, const testing::SolvedValue& v) {
+    tables->position(1) = p;
+    GenerateSuccessors(*tables, 1, side);
+    if (fen.empty() && v.value == 1 && tables->kvs(1) >= 2) fen = position_to_fen(p, side);
+  });
+  const testing::CliOutput out =
+      RunCli("go --home " + folder_.path().string() + " --variant giveaway --depth 4 --fen " + fen);
+  EXPECT_EQ(out.exit_code, 0) << out.text;
+  EXPECT_NE(out.text.find(" depth 99\n"), std::string::npos) << out.text;
+  EXPECT_NE(out.text.find(" score " + std::string(fen[0] == 'W' ? "" : "-") + "29200 "), std::string::npos) << out.text;
 }
 
 TEST_F(CliEgdbTest, BenchPrintsTheCachedProbeRate) {

@@ -88,9 +88,9 @@ TEST_F(OpenEndDbTest, SizesTheTableFromThisMachineAndHandsItToTheSearch) {
   options.physical_memory_mib = 1024;  // counted as 2000
   options.window = &window;
   options.caption = "Velmora";
-  options.allocate_table = [&](std::int64_t entries) {
+  options.allocate_table = [&](std::int64_t entries, const MemoryBudget&) {
     allocated = entries;
-    return true;
+    return std::string();
   };
   options.write_protocol_header = [&] {
     header_written = true;
@@ -123,9 +123,10 @@ TEST_F(OpenEndDbTest, ATableThatCannotBeAllocatedStopsTheProgram) {
   EndgameOpenOptions options;
   options.folder = folder_.path();
   options.physical_memory_mib = 4096;
-  options.allocate_table = [](std::int64_t) { return false; };
+  options.allocate_table = [](std::int64_t, const MemoryBudget&) { return std::string("ERROR 1426 Not enough memory!!!"); };
   const EndgameOpening opening = open_end_db(options, protocol_);
   EXPECT_TRUE(opening.shut_down);
+  EXPECT_EQ(opening.shut_down_message, "ERROR 1426 Not enough memory!!!");
   EXPECT_FALSE(opening.databases);
 }
 

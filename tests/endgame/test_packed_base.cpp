@@ -161,7 +161,7 @@ TEST_F(PackedFileTest, CorrectionTableSwapsWinAndDrawByColumn) {
   EndgameOpening opening = testing::OpenTestDatabases(folder_.path(), protocol_);
   ASSERT_TRUE(opening.databases);
   EndgameFiles& db = *opening.databases;
-  db.piece_square_sum = sigma;
+  db.signature = sigma;
 
   testing::SetUp(*tables_, candidate, kWhite);
   EXPECT_EQ(value_end8(db, *tables_, 1, kWhite), 1);  // code 1: White's draw becomes a win
@@ -170,7 +170,7 @@ TEST_F(PackedFileTest, CorrectionTableSwapsWinAndDrawByColumn) {
   testing::SetUp(*tables_, mirrored, kBlack);
   EXPECT_EQ(value_end8(db, *tables_, 1, kBlack), -1);
   // Without a signature source nothing is corrected.
-  db.piece_square_sum = nullptr;
+  db.signature = nullptr;
   testing::SetUp(*tables_, candidate, kWhite);
   EXPECT_EQ(value_end8(db, *tables_, 1, kWhite), 0);
 }
