@@ -47,6 +47,14 @@ class EngineLinkTest : public ::testing::Test {
     });
   }
 
+  DecisionResult DecideShallow(const Position& position, int side) {
+    DecisionRequest request;
+    request.position = position;
+    request.side = side;
+    request.max_depth = 4;
+    return DecideMove(engine_, request);
+  }
+
   testing::TemporaryFolder folder_;
   NullProtocol protocol_;
   Engine engine_{protocol_, testing::SmallEngine()};
@@ -80,11 +88,7 @@ TEST_F(EngineLinkTest, TheDecisionPlaysTheDatabaseMoveInTheGiveAwayGame) {
   Open(true);
   int checked = 0;
   ForQuietPositions(true, 37, [&](const Position& p, int side, const testing::SolvedValue& v) {
-    DecisionRequest request;
-    request.position = p;
-    request.side = side;
-    request.max_depth = 4;
-    const DecisionResult result = DecideMove(engine_, request);
+    const DecisionResult result = DecideShallow(p, side);
     ASSERT_TRUE(result.has_move);
     EXPECT_EQ(result.depth, 99) << position_to_fen(p, side);
     EXPECT_EQ(result.value, v.value * side * kDatabaseWin) << position_to_fen(p, side);
@@ -99,11 +103,7 @@ TEST_F(EngineLinkTest, TheDecisionSearchesWithDatabaseValuesInTheNormalGame) {
   Open(false);
   int checked = 0;
   ForQuietPositions(false, 97, [&](const Position& p, int side, const testing::SolvedValue& v) {
-    DecisionRequest request;
-    request.position = p;
-    request.side = side;
-    request.max_depth = 4;
-    const DecisionResult result = DecideMove(engine_, request);
+    const DecisionResult result = DecideShallow(p, side);
     ASSERT_TRUE(result.has_move);
     const int sign = (result.value > 0) - (result.value < 0);
     EXPECT_EQ(sign, v.value * side) << position_to_fen(p, side) << " " << result.value;
