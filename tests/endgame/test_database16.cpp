@@ -125,6 +125,7 @@ TEST_F(File16Test, ReadsBackEveryVersionFamily) {
   };
   const Case cases[] = {
       {2, {men_nine}, false},             // three values a byte, too old for the search
+      {11, {men_nine}, false},            // four a byte, still too old
       {12, {men_nine, men_ten}, true},    // men only, four a byte, symmetric fold
       {13, {king_nine, men_ten}, true},   // kings; symmetric classes without a side digit
       {14, {king_nine, men_ten}, true},   // symmetric classes folded
