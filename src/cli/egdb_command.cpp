@@ -2,8 +2,9 @@
 //   probe  one line per position: "<fen> <win|draw|loss> <score>" or "<fen> unknown"
 //   info   which files opened, their forms, versions, classes and positions
 //   bench  cached probes of the flat file per second
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <iostream>
 #include <random>
 #include <string>
@@ -194,6 +195,14 @@ int PlaceBenchPositions(EndgameFiles& db, WorkerTables& tables, std::vector<int>
   return 0;
 }
 
+// The processor time of this thread in seconds: the figure is the probes'
+// speed on one core, whatever else the machine is doing meanwhile.
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 int RunEgdbBench(Arguments& arguments) {
   const long long probes = arguments.TakeInteger("--probes", 20'000'000);
   std::unique_ptr<OpenFolder> open = Open(arguments);
@@ -213,12 +222,12 @@ int RunEgdbBench(Arguments& arguments) {
     return 1;
   }
   long long answered = 0;
-  const auto begin = std::chrono::steady_clock::now();
+  const double begin = ThreadCpuSeconds();
   for (long long i = 0; i < probes; ++i) {
     const int at = static_cast<int>(i % positions);
     answered += ProbeEndgame(db, *tables, 1 + at, sides[static_cast<std::size_t>(at)]).found;
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  const double seconds = ThreadCpuSeconds() - begin;
   std::cout << "flat cached probes " << probes << " positions " << positions << " answered " << answered
             << " time_ms " << static_cast<long long>(seconds * 1000) << " probes_per_second "
             << static_cast<long long>(seconds > 0 ? static_cast<double>(probes) / seconds : 0) << std::endl;
