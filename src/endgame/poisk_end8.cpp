@@ -16,7 +16,6 @@
 namespace velmora {
 namespace {
 
-constexpr int kSearchBound = 30000;
 // Scratch plies start here; scores count plies from there instead of 1.
 constexpr int kScratchStart = 246;
 // Child evaluation stops looking deeper between these plies.
@@ -100,7 +99,7 @@ bool Prober::DistanceCovers(const PieceCounts& c, bool seven_rule) const {
 
 // Flat, distance mode: the move to the child whose distance is best.
 std::optional<MoveScore> Prober::DistanceMode(int ply, int side) {
-  MoveScore best{side * -kSearchBound, 0, -1};
+  MoveScore best{side * -kInfinity, 0, -1};
   for (int i = 1; i <= t_.kvs(ply); ++i) {
     MakeAndGenerateReplies(ply, i, side);
     const std::optional<int> d = distance_end8(db_, t_, ply + 1, -side);
@@ -183,7 +182,7 @@ std::optional<MoveScore> Prober::BestChild(int ply, int side, int start, bool re
       d = *child;
     }
     if (side * d > side * best.score) TakeMove(best, ply, i, d);
-    if (stop_on_win && side * d > 29000) break;
+    if (stop_on_win && side * d > kProvenResult) break;
   }
   return best;
 }

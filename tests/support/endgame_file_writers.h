@@ -90,7 +90,7 @@ PackedFileMap WritePackedFile(const std::filesystem::path& path, const ClassTabl
                               const PackedFileOptions& options);
 
 // One byte per position of the classes up to the version's limit, from
-// the solution's distances (or `override` where it has an entry).
+// the solution's distances.
 void WriteDistanceFile(const std::filesystem::path& path, int version_word, const ClassTable& table,
                        const TinySolution& solution);
 
