@@ -8,5 +8,7 @@ namespace velmora::cli {
 
 int RunPerft(Arguments& arguments);
 int RunDivide(Arguments& arguments);
+int RunPosdb(Arguments& arguments);
+int RunPosdbBench(Arguments& arguments);
 
 }  // namespace velmora::cli

@@ -21,6 +21,11 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"perft", RunPerft, "perft [--fen FEN] [--generator records|successors|both] [--notation chess] DEPTH"},
       {"divide", RunDivide, "divide [--fen FEN] [--notation chess] DEPTH"},
+      {"posdb", RunPosdb,
+       "posdb show --home DIR --fen FEN [--notation chess] [--giveaway]\n"
+       "  velmora-cli posdb clean|compact|repair|update --home DIR [--giveaway]\n"
+       "  velmora-cli posdb export --home DIR [--openings] [--giveaway]\n"
+       "  velmora-cli posdb bench --home DIR [--records N]"},
   };
   return commands;
 }

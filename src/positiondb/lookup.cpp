@@ -151,12 +151,11 @@ LookupResult EndgamePseudoEntry(const EndgameScope& scope) {
   return result;
 }
 
-LookupResult LookUpPosition(PositionDatabase& db, WorkerTables& tables, const Position& position, int side,
-                            int minimum_depth, const LookupOptions& options) {
-  if (options.stopping) return {};
-  PrepareScratch(tables, position, side);
-  if (tables.kvs(kDatabaseScratchPly) == 0) return {};
-  if (db.scope().InScope8(position)) return EndgamePseudoEntry(db.scope());
+// The lookup of the position held at the scratch ply with its moves.
+LookupResult LookUpPrepared(PositionDatabase& db, WorkerTables& tables, int side, int minimum_depth,
+                            const LookupOptions& options) {
+  if (options.stopping || tables.kvs(kDatabaseScratchPly) == 0) return {};
+  if (db.scope().InScope8(tables.position(kDatabaseScratchPly))) return EndgamePseudoEntry(db.scope());
   if (!db.lookups_on()) return {};
   return LookUpStored(db, tables, side, minimum_depth, options);
 }
@@ -194,8 +193,8 @@ int RelativeToPly(int ocen, int ply) {
 
 LookupResult lookup_db(PositionDatabase& db, WorkerTables& tables, int ply, int side, int minimum_depth,
                        const LookupOptions& options) {
-  const Position position = tables.position(ply);
-  return LookUpPosition(db, tables, position, side, minimum_depth, options);
+  PrepareScratch(tables, tables.position(ply), side);
+  return LookUpPrepared(db, tables, side, minimum_depth, options);
 }
 
 LookupResult poisk_db(PositionDatabase& db, WorkerTables& tables, int ply, int side, int minimum_depth,
@@ -210,11 +209,11 @@ LookupResult poisk_db(PositionDatabase& db, WorkerTables& tables, int ply, int s
 
   // Steps 2 and 3: the exact position, then its mirror when that may know
   // more (not when the 8-piece file answers the position).
-  LookupResult answer = LookUpPosition(db, tables, position, side, minimum_depth, options);
+  LookupResult answer = LookUpPrepared(db, tables, side, minimum_depth, options);
   const bool endgame_file_answers = db.scope().InScope8(position) && db.scope().Base8Present();
   if ((!answer.has_move() || answer.deep < kEndgamePseudoDepth) && !endgame_file_answers && db.usable()) {
-    const LookupResult mirror =
-        LookUpPosition(db, tables, MirroredPosition(position), -side, minimum_depth, options);
+    PrepareScratch(tables, MirroredPosition(position), -side);
+    const LookupResult mirror = LookUpPrepared(db, tables, -side, minimum_depth, options);
     const bool easy_book_dropped = options.easy_level && options.game_move_number > 6 && mirror.deep == kOpeningDepth;
     if (!easy_book_dropped && MirrorAnswerIsBetter(answer, mirror, side)) answer = MirroredBack(mirror);
   }

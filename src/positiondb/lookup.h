@@ -10,10 +10,9 @@
 
 namespace velmora {
 
-// Both lookups generate the moves they check against in these plies of the
+// Both lookups list the moves they check against in this ply of the
 // caller's tables, so that the caller's own move lists stay as they are.
 inline constexpr int kDatabaseScratchPly = 262;
-inline constexpr int kDatabaseMirrorPly = 263;
 
 struct LookupResult {
   int fr = 0;  // 0 and 0: no move

@@ -69,6 +69,10 @@ void PositionDatabase::Close() { table_.Close(); }
 
 void PositionDatabase::ConfigureConnection() {
   SqliteConnection& connection = table_.connection();
+  // One program works in a folder at a time; holding the file's lock for
+  // the whole session spares every lookup the locking system calls (and
+  // keeps the write-ahead log's index in memory).
+  connection.Execute("PRAGMA locking_mode = EXCLUSIVE");
   // WAL keeps a learning write short and never leaves a half-written
   // record; NORMAL synchronisation is safe with it (a power cut can lose
   // the last moves learned, never the file).
