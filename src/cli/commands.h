@@ -10,5 +10,6 @@ int RunPerft(Arguments& arguments);
 int RunDivide(Arguments& arguments);
 int RunPosdb(Arguments& arguments);
 int RunPosdbBench(Arguments& arguments);
+int RunText(Arguments& arguments);
 
 }  // namespace velmora::cli

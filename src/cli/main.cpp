@@ -26,6 +26,7 @@ const std::vector<Command>& Commands() {
        "  velmora-cli posdb clean|compact|repair|update --home DIR [--giveaway]\n"
        "  velmora-cli posdb export --home DIR [--openings] [--giveaway]\n"
        "  velmora-cli posdb bench --home DIR [--records N]"},
+      {"text", RunText, "text [--lang en|ru|fr|lt|pt] ENTRY"},
   };
   return commands;
 }

@@ -1,28 +1,14 @@
 // The command-line tool's perft and divide output, as outside checks read it.
-#include <array>
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <memory>
+
 #include <string>
+
+#include "support/cli_runner.h"
 
 namespace {
 
-struct Output {
-  std::string text;
-  int exit_code = -1;
-};
-
-Output RunCli(const std::string& arguments) {
-  const std::string command = std::string(VELMORA_CLI_PATH) + " " + arguments + " 2>&1";
-  Output output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  std::array<char, 4096> buffer{};
-  while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) output.text += buffer.data();
-  const int status = pclose(pipe);
-  output.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return output;
-}
+using velmora::testing::RunCli;
+using Output = velmora::testing::CliOutput;
 
 TEST(CliPerft, PrintsOneLinePerDepthThenTheFigures) {
   const Output out = RunCli("perft --generator both 4");

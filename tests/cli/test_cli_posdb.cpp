@@ -1,34 +1,19 @@
 // velmora-cli posdb: the listing of a position's records and the
 // maintenance commands, as outside checks run them.
-#include <array>
-#include <cstdio>
 #include <gtest/gtest.h>
+
 #include <string>
 
 #include "positiondb/position_database.h"
 #include "positiondb/position_key.h"
 #include "records/notation.h"
+#include "support/cli_runner.h"
 #include "support/temp_folder.h"
 
 namespace velmora {
 namespace {
 
-struct Output {
-  std::string text;
-  int exit_code = -1;
-};
-
-Output RunCli(const std::string& arguments) {
-  const std::string command = std::string(VELMORA_CLI_PATH) + " " + arguments + " 2>&1";
-  Output output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  std::array<char, 4096> buffer{};
-  while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) output.text += buffer.data();
-  const int status = pclose(pipe);
-  output.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return output;
-}
+using testing::RunCli;
 
 class CliPosdb : public ::testing::Test {
  protected:
@@ -51,50 +36,50 @@ class CliPosdb : public ::testing::Test {
 TEST_F(CliPosdb, ShowListsMoveOcenDeepVerNote) {
   EXPECT_EQ(RunCli("posdb show" + Home() + " --fen " + start_fen_).text, "no records\n");
   StoreStartRecords();
-  const Output out = RunCli("posdb show" + Home() + " --fen " + start_fen_);
+  const testing::CliOutput out = RunCli("posdb show" + Home() + " --fen " + start_fen_);
   EXPECT_EQ(out.exit_code, 0);
   EXPECT_EQ(out.text, "21-17 15 100 655 Kol\n22-18 40 24 655 learned\n");
-  const Output chess = RunCli("posdb show" + Home() + " --notation chess --fen " + start_fen_);
+  const testing::CliOutput chess = RunCli("posdb show" + Home() + " --notation chess --fen " + start_fen_);
   EXPECT_EQ(chess.text.substr(0, 6), "a3-b4 ");
 }
 
 TEST_F(CliPosdb, MaintenanceCommandsReportWhatTheyDid) {
   StoreStartRecords();
-  const Output clean = RunCli("posdb clean" + Home());
+  const testing::CliOutput clean = RunCli("posdb clean" + Home());
   EXPECT_EQ(clean.exit_code, 0) << clean.text;
   EXPECT_NE(clean.text.find("End of clearning Main DB    kol_del=1\n"), std::string::npos) << clean.text;
   EXPECT_NE(clean.text.find("read 2 deleted 1\n"), std::string::npos) << clean.text;
-  const Output exported = RunCli("posdb export" + Home());
+  const testing::CliOutput exported = RunCli("posdb export" + Home());
   EXPECT_EQ(exported.exit_code, 0) << exported.text;
   EXPECT_NE(exported.text.find("Database export report. Added records: 1"), std::string::npos) << exported.text;
   EXPECT_TRUE(std::filesystem::exists(folder_ / kExportDbFile));
   std::filesystem::copy_file(folder_ / kExportDbFile, folder_ / kUpdateSourceFile);
-  const Output updated = RunCli("posdb update" + Home());
+  const testing::CliOutput updated = RunCli("posdb update" + Home());
   EXPECT_EQ(updated.exit_code, 0) << updated.text;
   EXPECT_NE(updated.text.find("Database import report. Added records: 1(1)"), std::string::npos) << updated.text;
-  const Output compacted = RunCli("posdb compact" + Home());
+  const testing::CliOutput compacted = RunCli("posdb compact" + Home());
   EXPECT_EQ(compacted.exit_code, 0) << compacted.text;
   EXPECT_NE(compacted.text.find(" log=VACUUM"), std::string::npos);
-  const Output repaired = RunCli("posdb repair" + Home());
+  const testing::CliOutput repaired = RunCli("posdb repair" + Home());
   EXPECT_EQ(repaired.exit_code, 0) << repaired.text;
   EXPECT_NE(repaired.text.find("integrity ok"), std::string::npos) << repaired.text;
 }
 
 TEST_F(CliPosdb, AFileThatIsNotADatabaseIsRefusedUntilRepaired) {
   testing::WriteFileBytes(folder_ / kWorkingDbFile, "no database here");
-  const Output show = RunCli("posdb show" + Home() + " --fen " + start_fen_);
+  const testing::CliOutput show = RunCli("posdb show" + Home() + " --fen " + start_fen_);
   EXPECT_EQ(show.exit_code, 1);
   EXPECT_NE(show.text.find("position database not usable"), std::string::npos) << show.text;
   EXPECT_EQ(RunCli("posdb clean" + Home()).exit_code, 1);
   EXPECT_EQ(testing::ReadFileBytes(folder_ / kWorkingDbFile), "no database here");
-  const Output repaired = RunCli("posdb repair" + Home());
+  const testing::CliOutput repaired = RunCli("posdb repair" + Home());
   EXPECT_EQ(repaired.exit_code, 0);
   EXPECT_NE(repaired.text.find("damaged file kept as Velmora_n.vdb.damaged"), std::string::npos) << repaired.text;
   EXPECT_EQ(RunCli("posdb show" + Home() + " --fen " + start_fen_).text, "no records\n");
 }
 
 TEST_F(CliPosdb, BenchPrintsItsFigures) {
-  const Output out = RunCli("posdb bench --records 300" + Home());
+  const testing::CliOutput out = RunCli("posdb bench --records 300" + Home());
   EXPECT_EQ(out.exit_code, 0) << out.text;
   EXPECT_EQ(out.text.rfind("table records 300 build_ms ", 0), 0u) << out.text;
   EXPECT_NE(out.text.find("lookups 600 hits 300 time_ms "), std::string::npos) << out.text;

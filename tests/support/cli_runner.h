@@ -1,0 +1,30 @@
+// Runs the command-line tool built beside the tests (VELMORA_CLI_PATH) and
+// collects what it prints, standard error included, with its exit code.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace velmora::testing {
+
+struct CliOutput {
+  std::string text;
+  int exit_code = -1;
+};
+
+inline CliOutput RunCli(const std::string& arguments) {
+  const std::string command = std::string(VELMORA_CLI_PATH) + " " + arguments + " 2>&1";
+  CliOutput output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  std::array<char, 4096> buffer{};
+  while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) output.text += buffer.data();
+  const int status = pclose(pipe);
+  output.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return output;
+}
+
+}  // namespace velmora::testing
