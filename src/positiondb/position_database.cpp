@@ -120,29 +120,19 @@ void PositionDatabase::CopyOldTable() {
   protocol_.WriteLine(" mainDb copied to maindb15 records=" + std::to_string(copied));
 }
 
+long long PositionDatabase::CountOrReport(const RecordFilter& filter, const char* error_code) {
+  if (!usable()) return 0;
+  if (const auto n = table_.Count(filter)) return *n;
+  protocol_.WriteLine(std::string(error_code) + "  maindb15.filter:=" + filter.text);
+  window_.Inform(caption, error_code);
+  ReportStoreFailure("count");
+  return 0;
+}
+
 EntryCounts PositionDatabase::CountEntries() {
-  EntryCounts counts;
-  if (!usable()) return counts;
-  const RecordFilter openings = OpeningEntriesFilter(giveaway_);
-  if (const auto n = table_.Count(openings)) {
-    counts.openings = *n;
-  } else {
-    protocol_.WriteLine("ERROR F2022  maindb15.filter:=" + openings.text);
-    window_.Inform(caption, "ERROR F2022");
-    ReportStoreFailure("count");
-  }
-  const RecordFilter decisive = DecisiveEntriesFilter(giveaway_);
-  if (usable()) {
-    if (const auto n = table_.Count(decisive)) {
-      counts.decisive = *n;
-    } else {
-      protocol_.WriteLine("ERROR F2023  maindb15.filter:=" + decisive.text);
-      window_.Inform(caption, "ERROR F2023");
-      ReportStoreFailure("count");
-    }
-  }
-  entry_counts = counts;
-  return counts;
+  entry_counts.openings = CountOrReport(OpeningEntriesFilter(giveaway_), "ERROR F2022");
+  entry_counts.decisive = CountOrReport(DecisiveEntriesFilter(giveaway_), "ERROR F2023");
+  return entry_counts;
 }
 
 void PositionDatabase::ReportStoreFailure(std::string_view operation) {

@@ -120,6 +120,8 @@ class PositionDatabase {
 
  private:
   bool CreateWorkingTable();
+  // A start-up count; a failing one is logged and shown with its error code.
+  long long CountOrReport(const RecordFilter& filter, const char* error_code);
   void CopyOldTable();
   void Refuse(std::string reason);
   void ConfigureConnection();
