@@ -1,5 +1,6 @@
 #include "records/notation.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
@@ -99,39 +100,50 @@ void FindCaptureSquares(const Position& before, const Position& after, int side,
   if (king_start != 0) start = king_start;
 }
 
+// The move record of a successor entry, with its start and end squares.
+Move RecordOfSuccessor(const WorkerTables& tables, int ply, int index, bool capture, MoveTextResult& squares) {
+  const Position& before = tables.position(ply);
+  const Position& entry = tables.successor(ply, index);
+  Move record;
+  if (capture) {
+    const int side = entry[entry[kCaptureEndByte]] > 0 ? kWhite : kBlack;
+    FindCaptureSquares(before, entry, side, squares.start, squares.end);
+    int used = 3;
+    for (int i = 0; i < 12; ++i) {
+      const int square = entry[kCapturedBytes + i];
+      if (square != 0) record.fields[used++] = square;
+    }
+    record.fields[Move::kUsedFieldsField] = used;
+    record.fields[Move::kCodeField] = entry[squares.end];
+  } else {
+    squares.start = entry[kCaptureEndByte];
+    squares.end = entry[kCaptureEndByte + 1];
+    record.fields[Move::kCodeField] = entry[kCaptureEndByte + 2];
+  }
+  record.fields[Move::kFromField] = squares.start;
+  record.fields[Move::kToField] = squares.end;
+  return record;
+}
+
 }  // namespace
 
 MoveTextResult move_text(WorkerTables& tables, int ply, int move_number, Notation notation) {
   MoveTextResult result;
   const MoveCounts& counts = tables.count(ply);
+  const int capacity = tables.form[ply] == ListForm::Records ? kMaxMoveRecords : kMaxSuccessors;
+  if (move_number < 1 || move_number > std::min(counts.kvs, capacity)) return result;
   const bool capture = counts.capture_count >= 1;
   const char separator = capture ? CaptureSeparator(notation) : kQuietSeparator;
-  Move& record = tables.record(ply, move_number);
 
   if (tables.form[ply] == ListForm::Records) {
+    const Move& record = tables.record(ply, move_number);
     result.start = record.from();
     result.end = record.to();
   } else {
-    const Position& before = tables.position(ply);
-    const Position& entry = tables.successor(ply, move_number);
-    record = Move{};
-    if (capture) {
-      const int side = entry[entry[kCaptureEndByte]] > 0 ? kWhite : kBlack;
-      FindCaptureSquares(before, entry, side, result.start, result.end);
-      int used = 3;
-      for (int i = 0; i < 12; ++i) {
-        const int square = entry[kCapturedBytes + i];
-        if (square != 0) record.fields[used++] = square;
-      }
-      record.fields[Move::kUsedFieldsField] = used;
-      record.fields[Move::kCodeField] = entry[result.end];
-    } else {
-      result.start = entry[kCaptureEndByte];
-      result.end = entry[kCaptureEndByte + 1];
-      record.fields[Move::kCodeField] = entry[kCaptureEndByte + 2];
-    }
-    record.fields[Move::kFromField] = result.start;
-    record.fields[Move::kToField] = result.end;
+    const Move record = RecordOfSuccessor(tables, ply, move_number, capture, result);
+    // The record list is shorter than the successor list: entries beyond
+    // it get their text but no record.
+    if (move_number <= kMaxMoveRecords) tables.record(ply, move_number) = record;
   }
   result.text = square_text(result.start, notation) + separator + square_text(result.end, notation);
   return result;

@@ -53,7 +53,7 @@ struct MoveTextResult {
 // The text of entry `move_number` of the move list of `ply`, in whichever
 // form the list was generated last. For a successor entry the move record
 // of the same number is completed from the entry (code, start, end and the
-// captured squares).
+// captured squares). An entry number outside the list gives an empty result.
 MoveTextResult move_text(WorkerTables& tables, int ply, int move_number, Notation notation);
 
 // "W:W29,30,...:B1,2,..." with "K" before kings and a final full stop;

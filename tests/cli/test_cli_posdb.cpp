@@ -8,7 +8,7 @@
 #include "positiondb/position_key.h"
 #include "records/notation.h"
 #include "support/cli_runner.h"
-#include "support/temp_folder.h"
+#include "support/temporary_folder.h"
 
 namespace velmora {
 namespace {
@@ -29,7 +29,7 @@ class CliPosdb : public ::testing::Test {
     db.table().Append({.pk = 0, .key = key, .deep = 24, .ocen = 40, .ver = 655, .fr = 10, .to = 14, .note = "learned"});
   }
 
-  testing::TempFolder folder_;
+  testing::TemporaryFolder folder_;
   const std::string start_fen_ = position_to_fen(Position::Initial(), kWhite);
 };
 
@@ -66,12 +66,12 @@ TEST_F(CliPosdb, MaintenanceCommandsReportWhatTheyDid) {
 }
 
 TEST_F(CliPosdb, AFileThatIsNotADatabaseIsRefusedUntilRepaired) {
-  testing::WriteFileBytes(folder_ / kWorkingDbFile, "no database here");
+  testing::WriteFile(folder_ / kWorkingDbFile, "no database here");
   const testing::CliOutput show = RunCli("posdb show" + Home() + " --fen " + start_fen_);
   EXPECT_EQ(show.exit_code, 1);
   EXPECT_NE(show.text.find("position database not usable"), std::string::npos) << show.text;
   EXPECT_EQ(RunCli("posdb clean" + Home()).exit_code, 1);
-  EXPECT_EQ(testing::ReadFileBytes(folder_ / kWorkingDbFile), "no database here");
+  EXPECT_EQ(testing::ReadFile(folder_ / kWorkingDbFile), "no database here");
   const testing::CliOutput repaired = RunCli("posdb repair" + Home());
   EXPECT_EQ(repaired.exit_code, 0);
   EXPECT_NE(repaired.text.find("damaged file kept as Velmora_n.vdb.damaged"), std::string::npos) << repaired.text;

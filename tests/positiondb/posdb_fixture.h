@@ -14,7 +14,7 @@
 #include "positiondb/position_database.h"
 #include "positiondb/position_key.h"
 #include "support/recording_window.h"
-#include "support/temp_folder.h"
+#include "support/temporary_folder.h"
 
 namespace velmora::testing {
 
@@ -70,7 +70,7 @@ class PosDbTest : public ::testing::Test {
     tables_->SetSideToMove(ply, side);
   }
 
-  TempFolder folder_;
+  TemporaryFolder folder_;
   RecordingProtocol protocol_;
   RecordingWindow window_;
   std::unique_ptr<PositionDatabase> db_;

@@ -10,8 +10,8 @@
 namespace velmora {
 namespace {
 
-using testing::ReadFileBytes;
-using testing::WriteFileBytes;
+using testing::ReadFile;
+using testing::WriteFile;
 
 class Maintenance : public testing::PosDbTest {
  protected:
@@ -169,7 +169,7 @@ TEST_F(Maintenance, AnUpdatePassesImportableRecordsThroughTheLearningRules) {
 
 TEST_F(Maintenance, AnUpdateWithoutASourceChangesNothing) {
   StoreStart(40, 20);
-  WriteFileBytes(folder_ / kUpdateSourceFile, "not a database");
+  WriteFile(folder_ / kUpdateSourceFile, "not a database");
   const UpdateResult result = update_db(*db_, *tables_);
   EXPECT_FALSE(result.ok);
   EXPECT_NE(result.error.find(kUpdateSourceFile), std::string::npos);
@@ -206,11 +206,11 @@ TEST_F(Maintenance, RepairRescuesTheReadableRecordsOfADamagedFile) {
   for (int i = 0; i < kRecords; ++i) StoreStart(30 + i % 60, i % 20000);
   db_->Close();
   // Spoil one page in the middle of the file.
-  std::string bytes = ReadFileBytes(folder_ / kWorkingDbFile);
+  std::string bytes = ReadFile(folder_ / kWorkingDbFile);
   const std::size_t page = 4096;
   const std::size_t middle = (bytes.size() / page / 2) * page;
   for (std::size_t i = middle; i < middle + page; ++i) bytes[i] = static_cast<char>(0x5A);
-  WriteFileBytes(folder_ / kWorkingDbFile, bytes);
+  WriteFile(folder_ / kWorkingDbFile, bytes);
 
   const RepairResult result = repair_db(*db_);
   EXPECT_TRUE(result.ok);
@@ -218,7 +218,7 @@ TEST_F(Maintenance, RepairRescuesTheReadableRecordsOfADamagedFile) {
   EXPECT_NE(result.err_log, "");
   EXPECT_GT(result.copied, kRecords / 2);
   EXPECT_LE(result.copied, kRecords);
-  EXPECT_EQ(ReadFileBytes(result.kept_damaged), bytes);
+  EXPECT_EQ(ReadFile(result.kept_damaged), bytes);
   EXPECT_EQ(Total(), result.copied);
   EXPECT_TRUE(protocol_.Contains(" before!! repair main db err_Log="));
   // The rebuilt file is sound: a second repair finds nothing.

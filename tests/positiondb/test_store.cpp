@@ -13,9 +13,9 @@
 namespace velmora {
 namespace {
 
-using testing::ReadFileBytes;
-using testing::TempFolder;
-using testing::WriteFileBytes;
+using testing::ReadFile;
+using testing::TemporaryFolder;
+using testing::WriteFile;
 
 // A table of `name` in `file` holding the given records, made the way
 // another program version would have left it.
@@ -44,7 +44,7 @@ class Store : public ::testing::Test {
   }
   std::filesystem::path Working() const { return folder_ / kWorkingDbFile; }
 
-  TempFolder folder_;
+  TemporaryFolder folder_;
   RecordingProtocol protocol_;
   testing::RecordingWindow window_;
   std::unique_ptr<WorkerTables> tables_ = WorkerTables::Create();
@@ -81,7 +81,7 @@ TEST_F(Store, TheOldTableIsCopiedOnceWhenTheNewOneIsMissing) {
 
 TEST_F(Store, AFileThatIsNotADatabaseIsRefusedAndNeverTouched) {
   const std::string garbage = "This is a text file, not a database.\n" + std::string(5000, 'x');
-  WriteFileBytes(Working(), garbage);
+  WriteFile(Working(), garbage);
   auto db = NewDb();
   EXPECT_FALSE(open_position_db(*db, {}));
   EXPECT_FALSE(db->usable());
@@ -100,7 +100,7 @@ TEST_F(Store, AFileThatIsNotADatabaseIsRefusedAndNeverTouched) {
   EXPECT_FALSE(clean_db(*db).ok);
   EXPECT_FALSE(export_db(*db, ExportKind::Standard).ok);
   EXPECT_FALSE(compact_db(*db).ok);
-  EXPECT_EQ(ReadFileBytes(Working()), garbage);
+  EXPECT_EQ(ReadFile(Working()), garbage);
   EXPECT_FALSE(std::filesystem::exists(folder_ / "Velmora_n.vdb-wal"));
 
   // A repair keeps it beside a fresh, usable file.
@@ -108,7 +108,7 @@ TEST_F(Store, AFileThatIsNotADatabaseIsRefusedAndNeverTouched) {
   EXPECT_TRUE(repaired.ok);
   EXPECT_TRUE(repaired.rebuilt);
   EXPECT_EQ(repaired.copied, 0);
-  EXPECT_EQ(ReadFileBytes(repaired.kept_damaged), garbage);
+  EXPECT_EQ(ReadFile(repaired.kept_damaged), garbage);
   EXPECT_EQ(repaired.kept_damaged.filename(), "Velmora_n.vdb.damaged");
   EXPECT_TRUE(db->usable());
   EXPECT_TRUE(protocol_.Contains(" before!! repair main db err_Log="));
@@ -120,12 +120,12 @@ TEST_F(Store, ADatabaseWhoseTableLacksTheFieldsIsRefused) {
     ASSERT_TRUE(other.Open(Working(), OpenMode::CreateReadWrite));
     ASSERT_TRUE(other.Execute("CREATE TABLE maindb15 (id INTEGER, payload TEXT); INSERT INTO maindb15 VALUES (1, 'keep me')"));
   }
-  const std::string before = ReadFileBytes(Working());
+  const std::string before = ReadFile(Working());
   auto db = NewDb();
   EXPECT_FALSE(db->Open());
   EXPECT_NE(db->refusal().find("lacks the record's fields"), std::string::npos) << db->refusal();
   db.reset();
-  EXPECT_EQ(ReadFileBytes(Working()), before);
+  EXPECT_EQ(ReadFile(Working()), before);
 }
 
 TEST_F(Store, ValuesAreBoundNeverReadAsSql) {
@@ -160,16 +160,16 @@ TEST_F(Store, ADamagedFileFoundDuringPlaySwitchesTheDatabaseOff) {
   db->Close();
   // Overwrite everything after the first page: the schema is still found,
   // the table's pages are not.
-  std::string bytes = ReadFileBytes(Working());
+  std::string bytes = ReadFile(Working());
   for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
-  WriteFileBytes(Working(), bytes);
+  WriteFile(Working(), bytes);
   ASSERT_TRUE(db->Open());
   tables_->position(1) = Position::Initial();
   tables_->SetSideToMove(1, kWhite);
   poisk_db(*db, *tables_, 1, kWhite, 16);
   EXPECT_FALSE(db->usable());
   EXPECT_TRUE(protocol_.Contains("damaged"));
-  EXPECT_EQ(ReadFileBytes(Working()), bytes);
+  EXPECT_EQ(ReadFile(Working()), bytes);
 }
 
 TEST_F(Store, StartUpCountsOpeningsAndDecisiveEntriesOfTheVariant) {
@@ -177,7 +177,7 @@ TEST_F(Store, StartUpCountsOpeningsAndDecisiveEntriesOfTheVariant) {
                 {StartRecord(9, 13, 100, 5), StartRecord(9, 13, 100, 5), StartRecord(9, 13, 40, 29200),
                  StartRecord(9, 13, 40, -29500), StartRecord(9, 13, 40, 29199), StartRecord(9, 13, 1100, 5),
                  StartRecord(9, 13, 1040, 29300)});
-  WriteFileBytes(folder_ / kUpdateSourceFile, "");
+  WriteFile(folder_ / kUpdateSourceFile, "");
   auto normal = NewDb();
   ASSERT_TRUE(open_position_db(*normal, {}));
   EXPECT_EQ(normal->entry_counts.openings, 2);

@@ -88,6 +88,14 @@ TEST_F(MoveTexts, APromotingCaptureIsFoundThroughTheKingCode) {
   EXPECT_EQ(tables_->record(1, 1).captured(0), 26);
 }
 
+TEST_F(MoveTexts, AnEntryOutsideTheListHasNoText) {
+  tables_->position(1) = Position::Initial();
+  GenerateSuccessors(*tables_, 1, kWhite);
+  EXPECT_EQ(move_text(*tables_, 1, 0, Notation::Numeric).text, "");
+  EXPECT_EQ(move_text(*tables_, 1, 8, Notation::Numeric).text, "");
+  EXPECT_EQ(move_text(*tables_, 1, 600, Notation::Numeric).start, 0);
+}
+
 TEST(PositionText, TheStartPosition) {
   EXPECT_EQ(position_to_fen(Position::Initial(), kWhite),
             "W:W29,30,31,32,25,26,27,28,21,22,23,24:B9,10,11,12,5,6,7,8,1,2,3,4.");
