@@ -4,17 +4,19 @@
 // inner searches. Without endgame databases nothing is in scope.
 #pragma once
 
-#include "rules/position.h"
+#include "rules/worker_tables.h"
 
 namespace velmora {
 
 class EndgameScope {
  public:
   virtual ~EndgameScope() = default;
-  // The position has 1..8 pieces, the endgame databases are switched on and
-  // an 8-piece file (or a distance file covering that many pieces) is open.
-  virtual bool InScope8(const Position& position) const {
-    (void)position;
+  // The position at `ply` of the tables has 1..8 pieces, the endgame
+  // databases are switched on and an 8-piece file (or a distance file
+  // covering that many pieces) is open.
+  virtual bool InScope8(const WorkerTables& tables, int ply) const {
+    (void)tables;
+    (void)ply;
     return false;
   }
   // The 8-piece file itself is open (not only the distance file).

@@ -234,7 +234,7 @@ bool IsRefused(PositionDatabase& db, int depth, int from, int to, int ocen, cons
   if (db.busy() || !db.usable()) return true;
   if (db.scope().MoveChoiceRunning()) return true;
   if (depth <= kShallowestStored) return true;
-  if (depth <= kEndgamePseudoDepth && db.scope().InScope8(tables.position(1))) return true;
+  if (depth <= kEndgamePseudoDepth && db.scope().InScope8(tables, 1)) return true;
   if (depth >= (db.giveaway() ? kOpeningDepth + 1 + kGiveawayDepthOffset : kOpeningDepth + 1)) return true;
   if (from < 1 || from > kSquareCount || to < 1 || to > kSquareCount) return true;
   if (std::abs(ocen) >= kMaxScore + 1) {
@@ -306,7 +306,7 @@ bool learn_decided_move(PositionDatabase& db, const WorkerTables& tables, const 
   if (!db.learning_on() || move.root_moves < 2) return false;
   const bool decisive = std::abs(move.value) >= kDecisiveScore;
   if (!(move.depth >= move.minimum_depth || decisive || move.repetition_draw || move.always_learn)) return false;
-  if (db.scope().InScope8(tables.position(1))) return false;
+  if (db.scope().InScope8(tables, 1)) return false;
   int depth = move.depth;
   if (decisive && depth < 26) depth = 26;
   if (depth >= kEndgamePseudoDepth) depth = kEndgamePseudoDepth - 1;

@@ -155,7 +155,7 @@ LookupResult EndgamePseudoEntry(const EndgameScope& scope) {
 LookupResult LookUpPrepared(PositionDatabase& db, WorkerTables& tables, int side, int minimum_depth,
                             const LookupOptions& options) {
   if (options.stopping || tables.kvs(kDatabaseScratchPly) == 0) return {};
-  if (db.scope().InScope8(tables.position(kDatabaseScratchPly))) return EndgamePseudoEntry(db.scope());
+  if (db.scope().InScope8(tables, kDatabaseScratchPly)) return EndgamePseudoEntry(db.scope());
   if (!db.lookups_on()) return {};
   return LookUpStored(db, tables, side, minimum_depth, options);
 }
@@ -210,7 +210,7 @@ LookupResult poisk_db(PositionDatabase& db, WorkerTables& tables, int ply, int s
   // Steps 2 and 3: the exact position, then its mirror when that may know
   // more (not when the 8-piece file answers the position).
   LookupResult answer = LookUpPrepared(db, tables, side, minimum_depth, options);
-  const bool endgame_file_answers = db.scope().InScope8(position) && db.scope().Base8Present();
+  const bool endgame_file_answers = db.scope().InScope8(tables, ply) && db.scope().Base8Present();
   if ((!answer.has_move() || answer.deep < kEndgamePseudoDepth) && !endgame_file_answers && db.usable()) {
     PrepareScratch(tables, MirroredPosition(position), -side);
     const LookupResult mirror = LookUpPrepared(db, tables, -side, minimum_depth, options);

@@ -84,7 +84,7 @@ class FakeEndgameScope : public EndgameScope {
   bool in_scope = false;
   bool base8 = true;
   bool move_choice_running = false;
-  bool InScope8(const Position&) const override { return in_scope; }
+  bool InScope8(const WorkerTables&, int) const override { return in_scope; }
   bool Base8Present() const override { return base8; }
   bool MoveChoiceRunning() const override { return move_choice_running; }
 };
