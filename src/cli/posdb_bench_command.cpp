@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/home_folder.h"
+#include "cli/search_output.h"
 #include "positiondb/learning.h"
 #include "positiondb/lookup.h"
 #include "rules/move_execution.h"
@@ -99,7 +99,7 @@ std::size_t AskAll(WorkerTables& tables, const std::vector<Sample>& samples, Ask
 }  // namespace
 
 int RunPosdbBench(Arguments& arguments) {
-  const std::filesystem::path home = TakeHome(arguments);
+  const std::filesystem::path home = TakeProgramFolder(arguments);
   const long long records = arguments.TakeInteger("--records", kDefaultRecords);
   if (!arguments.Positionals().empty()) throw UsageError{"bench takes no further arguments"};
   if (records < 1 || records > 10'000'000) throw UsageError{"--records must be 1..10000000"};

@@ -7,7 +7,7 @@
 #include "cli/commands.h"
 #include "cli/common_options.h"
 #include "cli/console_ports.h"
-#include "cli/home_folder.h"
+#include "cli/search_output.h"
 #include "positiondb/cleaning.h"
 #include "positiondb/database_export.h"
 #include "positiondb/database_update.h"
@@ -98,8 +98,8 @@ int RunPosdb(Arguments& arguments) {
   if (!action) throw UsageError{"expected show, clean, compact, repair, export, update or bench"};
   if (*action == "bench") return RunPosdbBench(arguments);
 
-  const std::filesystem::path home = TakeHome(arguments);
-  const bool giveaway = arguments.TakeFlag("--giveaway");
+  const std::filesystem::path home = TakeProgramFolder(arguments);
+  const bool giveaway = TakeVariant(arguments) == Variant::GiveAway;
   Session session;
   PositionDatabase db(home, session.protocol, session.window, giveaway);
   if (*action == "show") return Show(arguments, db);

@@ -302,17 +302,4 @@ PutResult put_db(PositionDatabase& db, const PositionKey& key, const PositionKey
   return result;
 }
 
-bool learn_decided_move(PositionDatabase& db, const WorkerTables& tables, const DecidedMove& move) {
-  if (!db.learning_on() || move.root_moves < 2) return false;
-  const bool decisive = std::abs(move.value) >= kDecisiveScore;
-  if (!(move.depth >= move.minimum_depth || decisive || move.repetition_draw || move.always_learn)) return false;
-  if (db.scope().InScope8(tables, 1)) return false;
-  int depth = move.depth;
-  if (decisive && depth < 26) depth = 26;
-  if (depth >= kEndgamePseudoDepth) depth = kEndgamePseudoDepth - 1;
-  put_db(db, make_key(tables, 1, move.side), make_mirror_key(tables, 1, -move.side), depth, kProgramVersion, move.from,
-         move.to, move.value, move.note, tables);
-  return true;
-}
-
 }  // namespace velmora

@@ -46,6 +46,8 @@ PositionDatabase::PositionDatabase(std::filesystem::path folder, ProtocolSink& p
       scope_(&kNoEndgameScope),
       random_(std::random_device{}()) {}
 
+void PositionDatabase::reset_endgame_scope() { scope_ = &kNoEndgameScope; }
+
 bool PositionDatabase::Open() {
   if (table_.ready()) return usable();
   refused_ = false;

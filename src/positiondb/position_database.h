@@ -84,6 +84,8 @@ class PositionDatabase {
   WindowPort& window() { return window_; }
 
   void set_endgame_scope(const EndgameScope& scope) { scope_ = &scope; }
+  // Back to no endgame database (before the lent scope goes away).
+  void reset_endgame_scope();
   const EndgameScope& scope() const { return *scope_; }
 
   // Lookup and learning share one flag: a nested call (from a timer while

@@ -88,6 +88,29 @@ TEST_F(CliPosdb, BenchPrintsItsFigures) {
   EXPECT_FALSE(std::filesystem::exists(folder_ / "posdb_bench"));
 }
 
+TEST_F(CliPosdb, GoLearnsIntoTheProgramFolder) {
+  // Two white kings can each take the last black man: a decided win.
+  const std::string fen = "W:WK22,K14:B18";
+  const testing::CliOutput go = RunCli("go --depth 4 --learn" + Home() + " --fen " + fen);
+  EXPECT_EQ(go.exit_code, 0) << go.text;
+  EXPECT_NE(go.text.find("bestmove 14x"), std::string::npos) << go.text;
+  const testing::CliOutput show = RunCli("posdb show" + Home() + " --fen " + fen);
+  EXPECT_EQ(show.text.rfind("14x", 0), 0u) << show.text;
+  EXPECT_NE(show.text.find(" 26 655 learned\n"), std::string::npos) << show.text;
+}
+
+TEST_F(CliPosdb, GoPlaysAStoredBookMoveWithoutSearch) {
+  StoreStartRecords();  // the opening entry 21-17
+  const testing::CliOutput book = RunCli("go --depth 6 --book" + Home());
+  EXPECT_EQ(book.exit_code, 0) << book.text;
+  EXPECT_EQ(book.text.rfind("info depth 100 score ", 0), 0u) << book.text;
+  EXPECT_NE(book.text.find(" nodes 0 "), std::string::npos) << book.text;
+  EXPECT_NE(book.text.find("\nbestmove 21-17 score "), std::string::npos) << book.text;
+  EXPECT_NE(book.text.find(" depth 100\n"), std::string::npos) << book.text;
+  const testing::CliOutput searched = RunCli("go --depth 6" + Home());
+  EXPECT_NE(searched.text.find("info depth 6 "), std::string::npos) << searched.text;
+}
+
 TEST_F(CliPosdb, RefusesBadUse) {
   EXPECT_EQ(RunCli("posdb").exit_code, 2);
   EXPECT_EQ(RunCli("posdb defrag" + Home()).exit_code, 2);

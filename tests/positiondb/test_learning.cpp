@@ -1,5 +1,4 @@
-// put_db's rules, the opening entry from a user's move and the learning
-// step after a decided move.
+// put_db's rules and the opening entry from a user's move.
 #include "positiondb/learning.h"
 
 #include <gtest/gtest.h>
@@ -215,32 +214,6 @@ TEST_F(Learning, AUsersMoveBecomesAnOpeningEntry) {
   const Position forced = Board({{1, kWhiteMan}, {32, kBlackMan}});
   EXPECT_FALSE(check_add_debut(*db_, *tables_, forced, kWhite, 1, 5, 0, "x").has_value());
   EXPECT_FALSE(check_add_debut(*db_, *tables_, start_, kWhite, 10, 15, 0, "not a move").has_value());
-}
-
-TEST_F(Learning, ADecidedMoveIsLearnedWhenDeepOrDecisive) {
-  struct Case {
-    int depth, value, root_moves;
-    int expected_depth;  // 0: nothing stored
-  };
-  const Case cases[] = {
-      {17, 50, 7, 0}, {18, 50, 7, 18}, {10, 29300, 7, 26}, {30, -29200, 7, 30}, {120, 50, 7, 98}, {40, 50, 1, 0},
-  };
-  for (const Case& c : cases) {
-    db_->table().connection().Execute("DELETE FROM maindb15");
-    PlaceAt(1, start_, kWhite);
-    learn_decided_move(*db_, *tables_,
-                       {.side = kWhite, .depth = c.depth, .from = 9, .to = 13, .value = c.value, .root_moves = c.root_moves});
-    const auto stored = Stored();
-    if (c.expected_depth == 0) {
-      EXPECT_TRUE(stored.empty()) << c.depth;
-    } else {
-      ASSERT_EQ(stored.size(), 1u) << c.depth;
-      EXPECT_EQ(stored[0].deep, c.expected_depth);
-      EXPECT_EQ(stored[0].note, kLearnedNote);
-    }
-  }
-  db_->switches.Selfteaching = false;
-  EXPECT_FALSE(learn_decided_move(*db_, *tables_, {.side = kWhite, .depth = 30, .from = 9, .to = 13, .root_moves = 7}));
 }
 
 }  // namespace
