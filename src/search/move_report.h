@@ -1,0 +1,53 @@
+// What the program shows and logs once the engine has decided a move: the
+// forecast from the root, the best line with move numbers, the verbal
+// assessment, and the engine's columns and forecast of the move's
+// protocol line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "search/forecast.h"
+#include "search/move_decision.h"
+#include "shell/playing_mode.h"
+#include "shell/protocol_lines.h"
+
+namespace velmora {
+
+class Engine;
+
+struct MoveReportContext {
+  PlayingMode pairing = PlayingMode::ComputerComputer;
+  int full_move = 1;  // the full move the decided move belongs to
+  bool tournament = false;  // no best line in the tournament model
+  bool free_move = false;   // the free-move marker is on
+  bool verdicts_asked = false;
+  bool timing_test = false;
+  bool wrap_best_line = true;
+};
+
+struct MoveReport {
+  Forecast forecast;
+  std::string best_line;
+  std::string assessment;
+};
+
+// Builds the forecast of the decision just taken (on the engine's tables,
+// with its transposition table and databases), its best line and its
+// assessment, in the notation and language of the engine's report
+// settings. A decision taken from a database follows the table's hints
+// first, a searched one the databases first.
+MoveReport ReportDecidedMove(Engine& engine, const DecisionRequest& request, const DecisionResult& result,
+                             const MoveReportContext& context);
+
+// The engine's columns of the protocol line: value, depth, selective depth
+// and nodes. A move from a database shows no selective depth.
+EngineMoveFigures ProtocolFigures(const DecisionResult& result);
+
+// Completes the protocol line of the engine's half-move (number, side,
+// move text and route already set) with its figures and, unless the human
+// is to move when the line is written, the forecast.
+ProtocolMove ProtocolMoveOfDecision(ProtocolMove move, const DecisionResult& result, const MoveReport& report,
+                                    PlayingMode mode, int side_to_move);
+
+}  // namespace velmora
