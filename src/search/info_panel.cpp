@@ -40,7 +40,10 @@ SideMaterial MaterialOf(const Position& position, int side) {
 
 std::string MaterialPart(const SideMaterial& material) {
   std::string text = std::to_string(material.men);
-  if (material.kings > 0) text += "+" + std::to_string(material.kings);
+  if (material.kings > 0) {
+    text += '+';
+    text += std::to_string(material.kings);
+  }
   return text;
 }
 
@@ -97,7 +100,8 @@ InfoPanel BuildInfoPanel(const InfoPanelInput& input) {
   InfoPanel panel;
   panel.material = MaterialText(input.position, input.panel_side);
   const int balance = AdvancementBalance(input.position, input.panel_side);
-  panel.advancement = (balance > 0 ? "+" : "") + std::to_string(balance);
+  panel.advancement = balance > 0 ? std::string(1, '+') : std::string();
+  panel.advancement += std::to_string(balance);
   panel.score = ScoreLabelText(input.ocen, input.language);
   const int moves = MovesToEnd(input.ocen);
   if (moves >= 0 && moves <= kLongestShownEnd) {

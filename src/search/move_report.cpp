@@ -17,6 +17,7 @@ constexpr std::string_view kProtocolBlackFirstMark = "..";
 MoveReport ReportDecidedMove(Engine& engine, const DecisionRequest& request, const DecisionResult& result,
                              const MoveReportContext& context) {
   MoveReport report;
+  report.full_move = context.full_move;
   const ReportSettings& settings = engine.settings().report;
   report.forecast.root_side = request.side;
   if (result.has_move) {
@@ -59,13 +60,16 @@ EngineMoveFigures ProtocolFigures(const DecisionResult& result) {
   return figures;
 }
 
+std::optional<std::vector<std::string>> ProtocolForecast(const MoveReport& last, PlayingMode mode,
+                                                         int side_to_move) {
+  if (!protocol_shows_forecast(mode, side_to_move)) return std::nullopt;
+  return NumberedForecastMoves(last.forecast, last.full_move, kProtocolBlackFirstMark);
+}
+
 ProtocolMove ProtocolMoveOfDecision(ProtocolMove move, const DecisionResult& result, const MoveReport& report,
                                     PlayingMode mode, int side_to_move) {
   move.engine = ProtocolFigures(result);
-  if (protocol_shows_forecast(mode, side_to_move))
-    move.forecast = NumberedForecastMoves(report.forecast, move.full_move, kProtocolBlackFirstMark);
-  else
-    move.forecast.reset();
+  move.forecast = ProtocolForecast(report, mode, side_to_move);
   return move;
 }
 

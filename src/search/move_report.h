@@ -4,6 +4,7 @@
 // protocol line.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct MoveReportContext {
 };
 
 struct MoveReport {
+  int full_move = 1;  // of the decided move: the forecast's first move number
   Forecast forecast;
   std::string best_line;
   std::string assessment;
@@ -44,9 +46,16 @@ MoveReport ReportDecidedMove(Engine& engine, const DecisionRequest& request, con
 // and nodes. A move from a database shows no selective depth.
 EngineMoveFigures ProtocolFigures(const DecisionResult& result);
 
+// The forecast of a half-move's protocol line: the last forecast the
+// engine made, numbered from its own move ("12..f6-e5" when Black moved
+// first). Every line carries it, the human's too, except in Player -
+// Player and whenever the human is to move as the line is written: so in a
+// game against the human the engine's forecast shows on his reply's line.
+std::optional<std::vector<std::string>> ProtocolForecast(const MoveReport& last, PlayingMode mode,
+                                                         int side_to_move);
+
 // Completes the protocol line of the engine's half-move (number, side,
-// move text and route already set) with its figures and, unless the human
-// is to move when the line is written, the forecast.
+// move text and route already set) with its figures and forecast.
 ProtocolMove ProtocolMoveOfDecision(ProtocolMove move, const DecisionResult& result, const MoveReport& report,
                                     PlayingMode mode, int side_to_move);
 

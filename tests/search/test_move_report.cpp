@@ -59,15 +59,21 @@ TEST(MoveReport, ProtocolFiguresAndWhereTheForecastIsLeftOut) {
   EXPECT_FALSE(ProtocolFigures(DecisionResult{}).depth_reached);
 
   MoveReport report;
+  report.full_move = 12;
   report.forecast.root_side = kBlack;
   report.forecast.moves = {{0, 0, "f6-e5"}, {0, 0, "c3-d4"}};
   const ProtocolMove move{.full_move = 12, .side = kBlack, .move_text = "f6-e5 "};
   const ProtocolMove shown = ProtocolMoveOfDecision(move, book, report, PlayingMode::ComputerComputer, kWhite);
   ASSERT_TRUE(shown.forecast.has_value());
   EXPECT_EQ(*shown.forecast, (std::vector<std::string>{"12..f6-e5", "13.c3-d4"}));
-  // The human (White) is to move when the line is written: no forecast.
-  EXPECT_FALSE(ProtocolMoveOfDecision(move, book, report, PlayingMode::PlayerComputer, kWhite).forecast);
-  EXPECT_TRUE(ProtocolMoveOfDecision(move, book, report, PlayingMode::PlayerComputer, kWhite).engine);
+
+  // The engine plays Black against the human: its own line, written with
+  // the human to move, has no forecast; the human's reply carries it.
+  const ProtocolMove engine_line = ProtocolMoveOfDecision(move, book, report, PlayingMode::PlayerComputer, kWhite);
+  EXPECT_FALSE(engine_line.forecast);
+  EXPECT_TRUE(engine_line.engine);
+  EXPECT_EQ(ProtocolForecast(report, PlayingMode::PlayerComputer, kBlack), shown.forecast);
+  EXPECT_FALSE(ProtocolForecast(report, PlayingMode::PlayerPlayer, kBlack));
 }
 
 std::vector<std::string> ProtocolLines(const std::string& text) {
