@@ -46,4 +46,21 @@ std::string EndgameStatisticsLine(const EndgameFiles& db) {
          " kol_poisk_end16=" + std::to_string(db.counters.probes16);
 }
 
+namespace {
+
+std::string Percent(std::uint64_t part, std::uint64_t whole) {
+  const std::uint64_t share = whole == 0 ? 0 : part * 100 / whole;
+  return std::to_string(share);
+}
+
+}  // namespace
+
+std::string EndgameIterationStatistics(const EndgameFiles& db) {
+  if (!db.base8_present() && !db.database16) return {};
+  const EndgameCounters& c = db.counters;
+  return std::to_string(c.probes8) + ";" + std::to_string(c.flat_hits) + ";" + std::to_string(c.probes16) + ";" +
+         std::to_string(c.hits16) + ";" + std::to_string(c.unknown16) + "[" + Percent(c.flat_hits, c.probes8) +
+         "%|" + Percent(c.hits16, c.probes16) + "%]";
+}
+
 }  // namespace velmora

@@ -106,4 +106,10 @@ struct EndgameFiles {
 // The shut-down line of the endgame counters.
 std::string EndgameStatisticsLine(const EndgameFiles& databases);
 
+// The counters a long analysis writes after every iteration: the 8-piece
+// probes and flat-buffer hits, the "16" probes, hits and unknown answers,
+// then the hit shares of both buffers, "probes8;hits8;probes16;hits16;unknown16[h8%|h16%]".
+// Empty while neither database is open.
+std::string EndgameIterationStatistics(const EndgameFiles& databases);
+
 }  // namespace velmora

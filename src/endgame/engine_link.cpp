@@ -45,6 +45,15 @@ EndgameAnswer EndgameEngineLink::ChooseMove(Engine& engine, int ply, int side, i
   return EndgameAnswer{true, choice.score, choice.from, choice.to};
 }
 
+EndgameAnswer EndgameEngineLink::ProbeValue(Engine& engine, int ply, int side) {
+  FollowSwitch();
+  const EndgameNodeAnswer answer = ProbeEndgame(files_, engine.tables(), ply, side);
+  if (!answer.found) return {};
+  return EndgameAnswer{true, answer.score, 0, 0};
+}
+
+std::string EndgameEngineLink::IterationStatistics() const { return EndgameIterationStatistics(files_); }
+
 std::string EndgameEngineLink::StatisticsLine() const { return EndgameStatisticsLine(files_); }
 
 // The piece count goes to the move ordering, which takes the game stage

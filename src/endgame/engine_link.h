@@ -29,6 +29,8 @@ class EndgameEngineLink final : public EndgameDatabases, public SearchDatabasePr
   bool InScope16(const WorkerTables& tables, int ply) const override;
   EndgameAnswer ProbeWithMove(Engine& engine, int ply, int side) override;
   EndgameAnswer ChooseMove(Engine& engine, int ply, int side, int database_value) override;
+  EndgameAnswer ProbeValue(Engine& engine, int ply, int side) override;
+  std::string IterationStatistics() const override;
   std::string StatisticsLine() const override;
 
   int PreparePermissions(Engine& engine, int ply, int side) override;

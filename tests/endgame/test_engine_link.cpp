@@ -73,6 +73,15 @@ TEST_F(EngineLinkTest, ASearchOfADatabasePositionReturnsTheDatabaseScore) {
   EXPECT_GT(checked, 50);
   EXPECT_GT(opening_.databases->counters.probes8, 0u);
   EXPECT_EQ(engine_.endgames().StatisticsLine(), EndgameStatisticsLine(*opening_.databases));
+  EXPECT_EQ(engine_.endgames().IterationStatistics().back(), ']');
+
+  // The forecast reads the same value without a search.
+  ForQuietPositions(false, 41, [&](const Position& p, int side, const testing::SolvedValue& v) {
+    testing::PlaceForSearch(engine_, 2, p, side, 8);
+    const EndgameAnswer answer = engine_.endgames().ProbeValue(engine_, 2, side);
+    EXPECT_TRUE(answer.found);
+    EXPECT_EQ(answer.value, v.value * side * kDatabaseWin) << position_to_fen(p, side);
+  });
 
   // The engine's switch turns the databases off for the search.
   engine_.settings().databases.endgames_db = false;
