@@ -6,27 +6,7 @@
 
 namespace velmora {
 
-namespace {
-
-// Bits set in a square set, by halves, quarters and so on: as fast as the
-// processor's own count, which a build for any x86-64 may not use.
-int CountSquares(SquareSet set) {
-  set = set - ((set >> 1) & 0x55555555u);
-  set = (set & 0x33333333u) + ((set >> 2) & 0x33333333u);
-  set = (set + (set >> 4)) & 0x0F0F0F0Fu;
-  return static_cast<int>((set * 0x01010101u) >> 24);
-}
-
-}  // namespace
-
 // Counted as square sets: every probe starts here.
-PieceCounts CountPieces(const Position& position) {
-  const BoardSets sets = ReadBoardSets(position);
-  const SquareSet white = sets.occupied & ~sets.black;
-  return PieceCounts{CountSquares(white & ~sets.kings), CountSquares(white & sets.kings),
-                     CountSquares(sets.black & sets.kings), CountSquares(sets.black & ~sets.kings)};
-}
-
 Position FlipColours(const Position& position) {
   Position flipped = Position::Empty();
   for (int s = 1; s <= kSquareCount; ++s) flipped[s] = static_cast<std::int8_t>(-position[kSquareCount + 1 - s]);

@@ -5,24 +5,10 @@
 
 #include <cstdint>
 
+#include "rules/piece_counts.h"
 #include "rules/position.h"
 
 namespace velmora {
-
-// White men, white kings, black kings, black men.
-struct PieceCounts {
-  int wm = 0;
-  int wk = 0;
-  int bk = 0;
-  int bm = 0;
-
-  int white() const { return wm + wk; }
-  int black() const { return bm + bk; }
-  int total() const { return wm + wk + bk + bm; }
-  bool operator==(const PieceCounts&) const = default;
-};
-
-PieceCounts CountPieces(const Position& position);
 
 // The same position with the colours exchanged and the board turned round:
 // square i takes the negated code of square 33 - i.
