@@ -23,6 +23,10 @@ class Arguments {
   // value is not an integer.
   long long TakeInteger(const std::string& name, long long fallback);
 
+  // The first word, removed from the list, when it is not an option (a
+  // subcommand's name); nullopt otherwise.
+  std::optional<std::string> TakeFirstWord();
+
   // The words left once every option has been taken. Throws UsageError
   // when an unknown option ("--...") is among them.
   std::vector<std::string> Positionals() const;

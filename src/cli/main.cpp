@@ -31,6 +31,10 @@ const std::vector<Command>& Commands() {
        "  velmora-cli posdb export --home DIR [--openings] [--variant normal|giveaway]\n"
        "  velmora-cli posdb bench --home DIR [--records N]"},
       {"text", RunText, "text [--lang en|ru|fr|lt|pt] ENTRY"},
+      {"egdb", RunEgdb,
+       "egdb probe --dir DIR [--fen FEN] [--variant normal|giveaway]\n"
+       "  velmora-cli egdb info --dir DIR [--variant normal|giveaway]\n"
+       "  velmora-cli egdb bench --dir DIR [--probes N]"},
   };
   return commands;
 }

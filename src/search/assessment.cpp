@@ -120,8 +120,8 @@ std::string OpeningBook(const AssessmentRequest& request) {
 // forecast ends with a material difference that explains the value.
 std::string MaterialStatement(const AssessmentRequest& request) {
   const PieceCounts& after = request.after_forecast;
-  const int kings = after.white_kings - after.black_kings;
-  const int men = after.white_men - after.black_men;
+  const int kings = after.wk - after.bk;
+  const int men = after.wm - after.bm;
   if (kings == 0 && men == 0) return {};
   if (std::abs(request.value) < kMaterialLeast ||
       std::abs(kKingWorth * kings + kManWorth * men - request.value) > kMaterialTolerance)

@@ -91,19 +91,6 @@ ForecastMove DescribeMove(Engine& engine, int ply, int index, const ForecastRequ
 
 }  // namespace
 
-PieceCounts CountPieces(const Position& position) {
-  PieceCounts counts;
-  for (int s = 1; s <= kSquareCount; ++s) {
-    switch (position[s]) {
-      case kBlackKing: ++counts.black_kings; break;
-      case kBlackMan: ++counts.black_men; break;
-      case kWhiteMan: ++counts.white_men; break;
-      case kWhiteKing: ++counts.white_kings; break;
-      default: break;
-    }
-  }
-  return counts;
-}
 
 std::string Forecast::Entry(int ply) const {
   if (ply < 1 || ply > plies_filled()) return std::string(kForecastCellWidth, ' ');

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "records/notation.h"
+#include "rules/piece_counts.h"
 #include "rules/position.h"
 
 namespace velmora {
@@ -22,14 +23,6 @@ inline constexpr int kMaxForecastPlies = 256;
 inline constexpr int kDefaultForecastPlies = 12;
 // Each ply of the forecast table holds five columns: from, separator, to.
 inline constexpr std::size_t kForecastCellWidth = 5;
-
-struct PieceCounts {
-  int black_kings = 0;
-  int black_men = 0;
-  int white_men = 0;
-  int white_kings = 0;
-};
-PieceCounts CountPieces(const Position& position);
 
 struct ForecastMove {
   int from = 0;

@@ -104,22 +104,22 @@ TEST(Assessment, AFullLengthForecastLeavesTheGreatVerdictsToTheCaller) {
 TEST(Assessment, AFullLengthForecastStatesTheMaterialThatExplainsTheValue) {
   struct Case {
     int value;
-    PieceCounts after;  // black kings, black men, white men, white kings
+    PieceCounts after;  // white men, white kings, black kings, black men
     PlayingMode pairing;
     const char* text;
   };
   const Case cases[] = {
-      {50, {0, 4, 5, 0}, kEngineBoth, "Forecast: White have on 1 pawn more"},
-      {-110, {0, 6, 4, 0}, kEngineBoth, "Forecast: White have on 2 pawns less"},
-      {250, {0, 1, 6, 0}, kEngineBoth, "Forecast: White have on 5 pawns more"},
-      {140, {0, 3, 3, 1}, kEngineBoth, "Forecast: White have on 1 king more"},
-      {-240, {2, 3, 3, 0}, kHumanBlack, "Forecast: You have on 2 kings more"},
-      {180, {0, 3, 4, 1}, kEngineBoth, "Forecast: White have on 1 king more and on 1 pawn more"},
-      {75, {0, 4, 3, 1}, kHumanWhite, "Forecast: You have on 1 king more, but on 1 pawn less"},
+      {50, {5, 0, 0, 4}, kEngineBoth, "Forecast: White have on 1 pawn more"},
+      {-110, {4, 0, 0, 6}, kEngineBoth, "Forecast: White have on 2 pawns less"},
+      {250, {6, 0, 0, 1}, kEngineBoth, "Forecast: White have on 5 pawns more"},
+      {140, {3, 1, 0, 3}, kEngineBoth, "Forecast: White have on 1 king more"},
+      {-240, {3, 0, 2, 3}, kHumanBlack, "Forecast: You have on 2 kings more"},
+      {180, {4, 1, 0, 3}, kEngineBoth, "Forecast: White have on 1 king more and on 1 pawn more"},
+      {75, {3, 1, 0, 4}, kHumanWhite, "Forecast: You have on 1 king more, but on 1 pawn less"},
       // The material does not explain the value, or there is no difference: the verdict.
-      {200, {0, 4, 5, 0}, kEngineBoth, "Forecast: white have advantage"},
-      {50, {0, 4, 4, 0}, kEngineBoth, "Forecast: white have advantage"},
-      {20, {0, 4, 5, 0}, kEngineBoth, "Forecast: white have a little advantage"},
+      {200, {5, 0, 0, 4}, kEngineBoth, "Forecast: white have advantage"},
+      {50, {4, 0, 0, 4}, kEngineBoth, "Forecast: white have advantage"},
+      {20, {5, 0, 0, 4}, kEngineBoth, "Forecast: white have a little advantage"},
   };
   for (const Case& c : cases) {
     AssessmentRequest request = Searched(c.value, c.pairing);

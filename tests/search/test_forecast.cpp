@@ -69,9 +69,9 @@ TEST_F(ForecastTest, AForecastWithoutAMoveAtPlyThreeStopsThere) {
   EXPECT_EQ(forecast.Entry(12), "     ");
   EXPECT_EQ(BestLineText(forecast, {.first_full_move = 1}), "1.c3-d4 e5:c3 ");
   // The material at the end of the line: White's e1 and g3 against the man on c3.
-  EXPECT_EQ(forecast.after.white_men, 2);
-  EXPECT_EQ(forecast.after.black_men, 1);
-  EXPECT_EQ(forecast.after.white_kings + forecast.after.black_kings, 0);
+  EXPECT_EQ(forecast.after.wm, 2);
+  EXPECT_EQ(forecast.after.bm, 1);
+  EXPECT_EQ(forecast.after.wk + forecast.after.bk, 0);
   EXPECT_EQ(forecast.final_side, kWhite);
 
   request_.notation = Notation::Numeric;

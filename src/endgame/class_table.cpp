@@ -1,0 +1,49 @@
+// Reading and checking the 8-piece class table.
+#include "endgame/class_table.h"
+
+#include <array>
+
+namespace velmora {
+
+std::optional<ClassTable> ReadClassTable(const DatabaseFile& file) {
+  std::array<std::uint8_t, kClassTableBytes> bytes{};
+  if (!file.ReadExact(0, bytes.data(), bytes.size())) return std::nullopt;
+  ClassTable table{};
+  for (int key = 0; key < kClassKeys8; ++key) table[key] = ReadInt32(&bytes[static_cast<std::size_t>(key) * 4]);
+  return table;
+}
+
+BlockAddress LastAddressOfClass8(const PieceCounts& counts, std::int64_t first_block) {
+  return AddressInClass8(first_block, ClassPositionCount8(counts) - 1);
+}
+
+std::optional<std::string> FindClassOutside(const ClassTable& classes,
+                                            const std::function<bool(const BlockAddress&)>& inside) {
+  for (int key = 0; key < kClassKeys8; ++key) {
+    const PieceCounts counts = CountsOfClassKey8(key);
+    if (classes[key] < 0 || !IsStoredClass8(counts)) continue;
+    const BlockAddress last = LastAddressOfClass8(counts, classes[key]);
+    if (!inside(last))
+      return "key=" + std::to_string(key) + " first_block=" + std::to_string(classes[key]) +
+             " last_block=" + std::to_string(last.block) + " last_byte=" + std::to_string(last.byte);
+  }
+  return std::nullopt;
+}
+
+ClassTableSummary SummariseClassTable(const ClassTable& classes) {
+  ClassTableSummary summary;
+  for (int key = 0; key < kClassKeys8; ++key) {
+    const PieceCounts counts = CountsOfClassKey8(key);
+    if (classes[key] < 0 || !IsStoredClass8(counts)) continue;
+    ++summary.classes;
+    summary.positions += ClassPositionCount8(counts);
+    if (counts.total() > summary.max_pieces) summary.max_pieces = counts.total();
+  }
+  return summary;
+}
+
+bool HasClass(const ClassTable& classes, const PieceCounts& stored_counts) {
+  return IsStoredClass8(stored_counts) && classes[ClassKey8(stored_counts)] >= 0;
+}
+
+}  // namespace velmora

@@ -1,0 +1,122 @@
+// velmora-cli egdb: probe, info and bench over a folder of test databases,
+// in the output forms outside checks read.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "endgame/open_end_db.h"
+#include "records/notation.h"
+#include "rules/move_generation.h"
+#include "support/cli_runner.h"
+#include "support/endgame_file_writers.h"
+#include "support/temporary_folder.h"
+
+namespace velmora {
+namespace {
+
+using testing::RunCli;
+using testing::TinySolution;
+
+class CliEgdbTest : public ::testing::Test {
+ protected:
+  CliEgdbTest() {
+    for (const bool giveaway : {false, true}) {
+      const TinySolution& solution = TinySolution::TwoPieces(giveaway);
+      const testing::ClassLayout layout = testing::LayOutClasses(solution.classes());
+      testing::WriteFlatFile(folder_ / (giveaway ? kFlatGiveawayFileName : kFlatFileName), layout.table,
+                             testing::ValueBlocks(layout, solution), 3);
+    }
+  }
+
+  // A position of the solution with the given value for its side to move.
+  static std::string FenWithValue(int value, bool giveaway = false) {
+    std::string fen;
+    TinySolution::TwoPieces(giveaway).ForEach([&](const Position& p, int side, const testing::SolvedValue& v) {
+      if (fen.empty() && v.value == value) fen = position_to_fen(p, side);
+    });
+    return fen;
+  }
+
+  std::string Dir() const { return "--dir " + folder_.path().string(); }
+
+  testing::TemporaryFolder folder_;
+};
+
+TEST_F(CliEgdbTest, ProbePrintsTheValueFromTheSideToMoveAndTheAbsoluteScore) {
+  const std::string win = FenWithValue(1);
+  const std::string loss = FenWithValue(-1);
+  const std::string draw = FenWithValue(0);
+  const std::string three_pieces = "W:WK29,K30:B1.";  // a class the file does not hold
+  const std::string nine_pieces = "W:W21,22,23,24,25:B1,2,3,4.";
+  {
+    std::ofstream input(folder_ / "positions.txt");
+    input << win << "\n\n  " << loss << "\n" << draw << "\n" << three_pieces << "\n" << nine_pieces << "\n";
+  }
+  const testing::CliOutput out = RunCli("egdb probe " + Dir() + " < " + (folder_ / "positions.txt").string());
+  EXPECT_EQ(out.exit_code, 0) << out.text;
+  const int win_side = win[0] == 'W' ? 1 : -1;
+  const int loss_side = loss[0] == 'W' ? 1 : -1;
+  const std::string expected = win + " win " + std::to_string(29200 * win_side) + "\n" + loss + " loss " +
+                               std::to_string(-29200 * loss_side) + "\n" + draw + " draw 0\n" + three_pieces +
+                               " unknown\n" + nine_pieces + " unknown\n";
+  EXPECT_EQ(out.text, expected);
+}
+
+TEST_F(CliEgdbTest, ProbeTakesOnePositionAndTheVariant) {
+  const std::string fen = FenWithValue(1, true);
+  const testing::CliOutput giveaway = RunCli("egdb probe " + Dir() + " --variant giveaway --fen " + fen);
+  EXPECT_EQ(giveaway.exit_code, 0);
+  EXPECT_EQ(giveaway.text.substr(0, fen.size() + 5), fen + " win ");
+  EXPECT_EQ(RunCli("egdb probe " + Dir() + " --fen W:W99").exit_code, 2);
+  EXPECT_EQ(RunCli("egdb probe --fen " + fen).exit_code, 2);  // no folder
+  EXPECT_EQ(RunCli("egdb probe " + Dir() + " --variant chess").exit_code, 2);
+  {
+    std::ofstream input(folder_ / "bad.txt");
+    input << "not a position\n" << fen << "\n";
+  }
+  const testing::CliOutput bad = RunCli("egdb probe " + Dir() + " < " + (folder_ / "bad.txt").string());
+  EXPECT_EQ(bad.exit_code, 1);
+  EXPECT_NE(bad.text.find("invalid position \"not a position\""), std::string::npos) << bad.text;
+  EXPECT_NE(bad.text.find(fen + " "), std::string::npos);  // the good line is still answered
+}
+
+TEST_F(CliEgdbTest, InfoNamesTheFilesFormsVersionsAndClasses) {
+  const testing::CliOutput out = RunCli("egdb info " + Dir());
+  EXPECT_EQ(out.exit_code, 0);
+  EXPECT_NE(out.text.find("8-piece: Velmo_e8f.vdb form flat version 3 classes 3 positions "), std::string::npos)
+      << out.text;
+  EXPECT_NE(out.text.find("8-piece classes (wm wk bk bm): 0110 1010 1001\n"), std::string::npos) << out.text;
+  EXPECT_NE(out.text.find("distance: missing\n"), std::string::npos);
+  EXPECT_NE(out.text.find("16: missing\n"), std::string::npos);
+  EXPECT_NE(RunCli("egdb info " + Dir() + " --variant giveaway").text.find("Velmo_e8f_p.vdb"), std::string::npos);
+}
+
+TEST_F(CliEgdbTest, GoPlaysTheDatabaseMoveOfTheGiveAwayGame) {
+  // A won position with a choice of moves: the probe's move, depth 99.
+  std::string fen;
+  auto tables = WorkerTables::Create();
+  TinySolution::TwoPieces(true).ForEach([&](const Position& p, int side, const testing::SolvedValue& v) {
+    tables->position(1) = p;
+    GenerateSuccessors(*tables, 1, side);
+    if (fen.empty() && v.value == 1 && tables->kvs(1) >= 2) fen = position_to_fen(p, side);
+  });
+  const testing::CliOutput out =
+      RunCli("go --home " + folder_.path().string() + " --variant giveaway --depth 4 --fen " + fen);
+  EXPECT_EQ(out.exit_code, 0) << out.text;
+  EXPECT_NE(out.text.find(" depth 99\n"), std::string::npos) << out.text;
+  EXPECT_NE(out.text.find(" score " + std::string(fen[0] == 'W' ? "" : "-") + "29200 "), std::string::npos) << out.text;
+}
+
+TEST_F(CliEgdbTest, BenchPrintsTheCachedProbeRate) {
+  const testing::CliOutput out = RunCli("egdb bench " + Dir() + " --probes 2000");
+  EXPECT_EQ(out.exit_code, 0) << out.text;
+  EXPECT_EQ(out.text.rfind("flat cached probes 2000 positions ", 0), 0u) << out.text;
+  EXPECT_NE(out.text.find(" answered 2000 time_ms "), std::string::npos) << out.text;
+  EXPECT_NE(out.text.find(" probes_per_second "), std::string::npos);
+  testing::TemporaryFolder empty;
+  EXPECT_EQ(RunCli("egdb bench --dir " + empty.path().string()).exit_code, 1);
+}
+
+}  // namespace
+}  // namespace velmora
