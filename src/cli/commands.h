@@ -11,5 +11,6 @@ int RunDivide(Arguments& arguments);
 int RunGo(Arguments& arguments);
 int RunBench(Arguments& arguments);
 int RunText(Arguments& arguments);
+int RunSelfplay(Arguments& arguments);
 
 }  // namespace velmora::cli

@@ -26,6 +26,7 @@ const std::vector<Command>& Commands() {
        "[--home DIR] [--learn] [--book]"},
       {"bench", RunBench, "bench"},
       {"text", RunText, "text [--lang en|ru|fr|lt|pt] ENTRY"},
+      {"selfplay", RunSelfplay, "selfplay [--games N] [--movetime MS] [--fen FEN] [--home DIR] [--out FILE]"},
   };
   return commands;
 }
