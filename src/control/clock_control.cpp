@@ -6,6 +6,7 @@
 
 #include "control/game_end.h"
 #include "control/game_start.h"
+#include "control/playing_model.h"
 #include "control/time_allotment.h"
 #include "rules/square_sets.h"
 
@@ -68,6 +69,15 @@ std::int64_t EngineThinkingTime(GameSession& session, int side) {
   input.men = input.pieces - std::popcount(sets.kings);
   time.time_for_move_ms = thinking_time_allotment(input);
   return std::max(time.time_for_move_ms, kShortestThinkingMs);
+}
+
+void ConfirmSetTime(GameSession& session, const SetTimeFields& fields) {
+  const auto text_of = [&session](int base) { return std::string(session.texts.Text(base)); };
+  const SetTimeResult result = confirm_set_time_dialog(fields, session.time, session.flags.clock_running, text_of);
+  if (!session.flags.batch_job_running)
+    for (const std::string& line : result.protocol_lines) session.Log(line);
+  if (result.reset_counters_to >= 0) session.clocks.SetBoth(result.reset_counters_to);
+  RebuildCaption(session);
 }
 
 void ResetClocks(GameSession& session) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "control/game_session.h"
+#include "control/set_time_dialog.h"
 
 namespace velmora {
 
@@ -26,5 +27,9 @@ std::int64_t EngineThinkingTime(GameSession& session, int side);
 
 // Both counters back to the time of the first control period.
 void ResetClocks(GameSession& session);
+
+// OK of the "Set time" dialog: the new time control, its protocol lines
+// (not while a batch job runs), the counters and the window caption.
+void ConfirmSetTime(GameSession& session, const SetTimeFields& fields);
 
 }  // namespace velmora

@@ -86,9 +86,7 @@ bool play_engine_move(GameSession& session, const DecisionResult& result, int si
     return false;
   }
   const int completed_move = record.npxoda;
-  HalfMoveOptions options;
-  options.notation = session.play.notation;
-  if (!record_half_move(record, session.tables(), index, options, session.protocol)) return false;
+  if (!session.RecordHalfMove(index)) return false;
   if (session.pending_evaluation) append_evaluation(record, *session.pending_evaluation, session.protocol);
   session.pending_evaluation.reset();
   session.last_line = result.pv;
@@ -128,19 +126,6 @@ void finish_decision(GameSession& session, const DecisionResult& result, int sid
 }
 
 }  // namespace
-
-RecordedHalfMove DescribeHalfMove(GameSession& session, int full_move, int side) {
-  const GameRecord& record = session.record();
-  RecordedHalfMove move;
-  move.full_move = full_move;
-  move.side = side;
-  move.move_text = std::string(move_text_of(record, full_move, side));
-  if (record.stored_route.full_move == full_move && record.stored_route.side == side)
-    move.route = record.stored_route.route;
-  move.mode = session.flags.mode;
-  move.side_to_move = record.colxod;
-  return move;
-}
 
 void RunEngineTurn(GameSession& session) {
   ControllerFlags& flags = session.flags;

@@ -24,7 +24,4 @@ void RunPondering(GameSession& session);
 // it then plays the best move found so far.
 void StopCommand(GameSession& session);
 
-// The record form of a half-move, for the half-move observer.
-RecordedHalfMove DescribeHalfMove(GameSession& session, int full_move, int side);
-
 }  // namespace velmora

@@ -95,6 +95,19 @@ bool ShowDrawWindow(GameSession& session, int code, const RuleDraw& rule) {
   return flags.draw_agreed;
 }
 
+RecordedHalfMove DescribeHalfMove(const GameSession& session, int full_move, int side) {
+  const GameRecord& record = session.record();
+  RecordedHalfMove move;
+  move.full_move = full_move;
+  move.side = side;
+  move.move_text = std::string(move_text_of(record, full_move, side));
+  if (record.stored_route.full_move == full_move && record.stored_route.side == side)
+    move.route = record.stored_route.route;
+  move.mode = session.flags.mode;
+  move.side_to_move = record.colxod;
+  return move;
+}
+
 bool AfterHalfMove(GameSession& session, const RecordedHalfMove& move) {
   session.flags.white_on_move = session.side_to_move() == kWhite;
   session.half_move_observer().OnHalfMoveRecorded(move);

@@ -8,6 +8,10 @@
 
 namespace velmora {
 
+// The half-move `side` played in pair `full_move`, as the half-move
+// observer is told of it.
+RecordedHalfMove DescribeHalfMove(const GameSession& session, int full_move, int side);
+
 // Reports a half-move just recorded (to the half-move observer, the board)
 // and ends the game when the side now to move has no move, or a rule
 // draws it. Returns true when the game ended.

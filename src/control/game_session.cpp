@@ -106,6 +106,12 @@ int GameSession::GenerateGameMoves() {
   return tables_->kvs(kGamePly);
 }
 
+bool GameSession::RecordHalfMove(int index) {
+  HalfMoveOptions half_move;
+  half_move.notation = play.notation;
+  return record_half_move(*record_, *tables_, index, half_move, protocol);
+}
+
 int GameSession::BoardSquareOf(int display_square) const {
   if (display_square < 1 || display_square > kSquareCount) return display_square;
   return play.rotated ? kSquareCount + 1 - display_square : display_square;

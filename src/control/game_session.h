@@ -191,6 +191,10 @@ class GameSession {
   // Generates the legal moves of the side to move (record form) at the
   // game's ply, as every input handler expects them.
   int GenerateGameMoves();
+  // Records move `index` of the game ply's list as the next half-move, in
+  // the user's notation. False (with a protocol line) when the record
+  // refused it.
+  bool RecordHalfMove(int index);
   // Display squares (1 at the bottom left of the board as shown) and board
   // squares, through the board's rotation.
   int BoardSquareOf(int display_square) const;

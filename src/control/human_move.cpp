@@ -1,12 +1,12 @@
 // The drop handler and the end of the human's move.
 #include "control/human_move.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "control/clock_control.h"
 #include "control/engine_turn.h"
 #include "control/game_end.h"
+#include "search/search_progress.h"
 
 namespace velmora {
 
@@ -50,16 +50,7 @@ void log_unmatched_drop(GameSession& session, int from, int to, int legal_moves)
   session.Log(" ERROR DRAGDROP 1287  kol_moves=0 " + std::to_string(legal_moves) + " from=" + std::to_string(from) +
               " to=" + std::to_string(to));
   session.Log(" -->vyv_d gl=" + std::to_string(kGamePly) + " colxod=" + std::to_string(session.side_to_move()));
-  const Position& board = session.board();
-  for (int row = 8; row >= 1; --row) {
-    std::string line = row % 2 == 0 ? "  " : "";
-    for (int s = (row - 1) * 4 + 1; s <= row * 4; ++s) {
-      char field[8];
-      std::snprintf(field, sizeof field, "%4d", board[s]);
-      line += field;
-    }
-    session.Log(line);
-  }
+  for (const std::string& line : BoardRows(session.board())) session.Log(line);
 }
 
 // Step 5 of the drop: which of several captures with the same start and
@@ -88,9 +79,7 @@ bool record_human_half_move(GameSession& session, int index) {
   GameRecord& record = session.record();
   const int side = record.colxod;
   const int completed_move = record.npxoda;
-  HalfMoveOptions options;
-  options.notation = session.play.notation;
-  if (!record_half_move(record, session.tables(), index, options, session.protocol)) return false;
+  if (!session.RecordHalfMove(index)) return false;
   AfterHalfMove(session, DescribeHalfMove(session, completed_move, side));
   AddFischerIncrement(session, side);
   return true;

@@ -11,12 +11,6 @@ bool typed_setup_input(const GameSession& session) {
   return session.play.hand_input && session.display.setup_panel_shown;
 }
 
-int crowned(int piece, int square) {
-  if (piece == kBlackMan && square <= 4) return kBlackKing;
-  if (piece == kWhiteMan && square >= 29) return kWhiteKing;
-  return piece;
-}
-
 // The move sound confirms the piece when it was typed: once for an empty
 // square, twice for Black, three times for White, the gap longer for a king.
 void confirm_by_sound(GameSession& session, int piece) {
@@ -29,7 +23,7 @@ void confirm_by_sound(GameSession& session, int piece) {
 }
 
 void put(GameSession& session, int square, int piece) {
-  piece = crowned(piece, square);
+  piece = crowned_on_setup(piece, square);
   session.input.last_setup_square = square;
   session.input.selected_piece = piece;
   session.board()[square] = static_cast<std::int8_t>(piece);
@@ -38,6 +32,12 @@ void put(GameSession& session, int square, int piece) {
 }
 
 }  // namespace
+
+int crowned_on_setup(int piece, int square) {
+  if (piece == kBlackMan && square <= 4) return kBlackKing;
+  if (piece == kWhiteMan && square >= 29) return kWhiteKing;
+  return piece;
+}
 
 int next_setup_piece(int piece) {
   switch (piece) {

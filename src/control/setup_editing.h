@@ -29,5 +29,7 @@ void SetupButtonUp(GameSession& session);
 
 // The piece a second click on a square puts there after `piece`.
 int next_setup_piece(int piece);
+// A man put on its crowning row becomes a king at once.
+int crowned_on_setup(int piece, int square);
 
 }  // namespace velmora

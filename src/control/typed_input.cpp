@@ -78,13 +78,6 @@ int square_in_notation(std::string_view text, Notation notation) {
   return 0;
 }
 
-// A man put on its crowning row becomes a king at once.
-int crowned(int piece, int square) {
-  if (piece == kBlackMan && square <= 4) return kBlackKing;
-  if (piece == kWhiteMan && square >= 29) return kWhiteKing;
-  return piece;
-}
-
 }  // namespace
 
 TypedMove read_typed_move(std::string_view text, Notation notation, bool play_mode) {
@@ -114,7 +107,7 @@ TypedSetup read_typed_setup(std::string_view text, Notation notation) {
     if (text.size() < length) return setup;
     setup.square = square_in_notation(text.substr(prefix.text.size(), kSquareLength), notation);
     setup.action = setup.square != 0 && text.size() == length ? TypedSetup::Action::Place : TypedSetup::Action::Clear;
-    setup.piece = crowned(prefix.piece, setup.square);
+    setup.piece = crowned_on_setup(prefix.piece, setup.square);
     return setup;
   }
   if (text.size() < kSquareLength) return setup;

@@ -392,3 +392,53 @@ TEST(GameSession, EngineOffersADrawInTheEndgameDatabases) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+using testing::SessionHarness;
+
+TEST(GameSessionSettings, ReadSettingsTakeEffectAndAreWrittenBack) {
+  SessionHarness h(PlayingMode::PlayerComputer);
+  Settings read = default_settings(ScreenSize{});
+  read.velm_vs_you = true;
+  read.you_vs_velm = false;
+  read.model_of_game = GameModel::Analytic;
+  read.time_for_move = 3000;
+  read.play_easy = true;
+  read.play_hard = false;
+  read.chess_note = false;
+  read.autocapture = false;
+  read.stats[0] = 7;
+  h->ApplySettings(read);
+  EXPECT_EQ(h->flags.mode, PlayingMode::ComputerPlayer);
+  EXPECT_FALSE(h->time.game_clock_mode);  // the analytic model thinks a time per move
+  EXPECT_EQ(h->time.time_for_move_ms, 3000);
+  EXPECT_EQ(h->engine().level(), Level::Easy);
+  EXPECT_EQ(h->play.notation, Notation::Numeric);
+  EXPECT_EQ(h->stats.game_stats[2], 7u);
+
+  h->stats.game_stats[2] = 8;
+  const Settings written = h->current_settings();
+  EXPECT_TRUE(written.velm_vs_you);
+  EXPECT_FALSE(written.you_vs_velm);
+  EXPECT_TRUE(written.play_easy);
+  EXPECT_FALSE(written.autocapture);
+  EXPECT_EQ(written.time_for_move, 3000);
+  EXPECT_EQ(written.stats[0], 8);
+}
+
+TEST(GameSessionSettings, SetTimeDialogChangesTheClocksAndTheCaption) {
+  SessionHarness h(PlayingMode::PlayerComputer);
+  SetTimeFields fields = open_set_time_dialog(h->time);
+  fields.first_moves = 0;
+  fields.first_minutes = 5;
+  ConfirmSetTime(*h, fields);
+  EXPECT_EQ(h->clocks.white_remaining, 300000);
+  EXPECT_TRUE(h.protocol.Contains("Time for game: 5 minutes."));
+  ASSERT_FALSE(h.window.captions.empty());
+  EXPECT_NE(h.window.captions.back().find("Time for game 05:00"), std::string::npos) << h.window.captions.back();
+}
+
+}  // namespace
+}  // namespace velmora
