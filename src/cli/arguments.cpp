@@ -14,6 +14,13 @@ std::optional<std::string> Arguments::TakeOption(const std::string& name) {
   return value;
 }
 
+std::optional<std::string> Arguments::TakeLeadingWord() {
+  if (words_.empty() || words_.front().rfind("--", 0) == 0) return std::nullopt;
+  std::string word = words_.front();
+  words_.erase(words_.begin());
+  return word;
+}
+
 bool Arguments::TakeFlag(const std::string& name) {
   const auto at = std::find(words_.begin(), words_.end(), name);
   if (at == words_.end()) return false;

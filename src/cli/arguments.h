@@ -14,6 +14,9 @@ class Arguments {
 
   // "--name value": the value, removed from the list; nullopt when absent.
   std::optional<std::string> TakeOption(const std::string& name);
+  // The first word when it is not an option (a subcommand), removed from
+  // the list; nullopt otherwise.
+  std::optional<std::string> TakeLeadingWord();
   // "--name": true when present, removed from the list.
   bool TakeFlag(const std::string& name);
   // An integer option; `fallback` when absent. Throws UsageError when the

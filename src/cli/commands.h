@@ -8,6 +8,8 @@ namespace velmora::cli {
 
 int RunPerft(Arguments& arguments);
 int RunDivide(Arguments& arguments);
+int RunPosdb(Arguments& arguments);
+int RunPosdbBench(Arguments& arguments);
 int RunGo(Arguments& arguments);
 int RunBench(Arguments& arguments);
 int RunText(Arguments& arguments);

@@ -1,12 +1,15 @@
 // go: the engine's move in a position, with one line per finished
 // iteration of its deepening.
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "cli/commands.h"
 #include "cli/common_options.h"
 #include "cli/search_output.h"
+#include "positiondb/engine_book.h"
+#include "positiondb/startup.h"
 #include "rules/move_generation.h"
 #include "search/engine.h"
 #include "search/move_decision.h"
@@ -82,10 +85,21 @@ int RunGo(Arguments& arguments) {
   engine.SetVariant(variant);
   engine.SetLevel(level);
   engine.LoadPatterns(folder);
-  // They take effect once the position database is installed on the engine.
   DatabaseSwitches& switches = engine.settings().databases;
   if (learn) switches.search_in_db = switches.adv_search_in_db = switches.selfteaching = true;
   if (book) switches.search_in_db = switches.opening_books = true;
+  // The position database of the program folder: the book and where the
+  // engine learns. A file it cannot use is reported on standard error and
+  // the engine plays without it.
+  SilentWindow database_window;
+  std::unique_ptr<PositionDatabase> database;
+  std::unique_ptr<PositionDbBook> installed_book;
+  if (learn || book) {
+    database = std::make_unique<PositionDatabase>(folder, protocol, database_window, engine.giveaway());
+    if (!open_position_db(*database, {}))
+      std::cerr << "velmora-cli go: position database not usable: " << database->refusal() << '\n';
+    installed_book = std::make_unique<PositionDbBook>(*database, engine);
+  }
   InfoPrinter printer;
   engine.SetDisplay(&printer);
 

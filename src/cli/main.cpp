@@ -25,6 +25,11 @@ const std::vector<Command>& Commands() {
        "go [--fen FEN] [--movetime MS | --depth D] [--level easy|medium|hard] [--variant normal|giveaway] "
        "[--home DIR] [--learn] [--book]"},
       {"bench", RunBench, "bench"},
+      {"posdb", RunPosdb,
+       "posdb show --home DIR --fen FEN [--notation chess] [--variant normal|giveaway]\n"
+       "  velmora-cli posdb clean|compact|repair|update --home DIR [--variant normal|giveaway]\n"
+       "  velmora-cli posdb export --home DIR [--openings] [--variant normal|giveaway]\n"
+       "  velmora-cli posdb bench --home DIR [--records N]"},
       {"text", RunText, "text [--lang en|ru|fr|lt|pt] ENTRY"},
       {"selfplay", RunSelfplay, "selfplay [--games N] [--movetime MS] [--fen FEN] [--home DIR] [--out FILE]"},
   };

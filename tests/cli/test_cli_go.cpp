@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/cli_runner.h"
+#include "support/temporary_folder.h"
 
 namespace {
 
@@ -139,8 +140,8 @@ TEST(CliGo, RefusesBadInputClearly) {
 }
 
 TEST(CliGo, AcceptsTheDatabaseSwitchesAndTheProgramFolder) {
-  const std::string folder = ::testing::TempDir();
-  const Output out = RunCli("go --depth 6 --learn --book --home " + folder);
+  const velmora::testing::TemporaryFolder folder;
+  const Output out = RunCli("go --depth 6 --learn --book --home " + folder.path().string());
   EXPECT_EQ(out.exit_code, 0) << out.text;
   EXPECT_FALSE(BestMove(out).empty());
 }
