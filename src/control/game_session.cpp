@@ -67,7 +67,7 @@ GameSession::GameSession(ProtocolSink& protocol_sink, WindowPort& window_port, c
       record_(std::make_unique<GameRecord>()),
       record_port_(std::make_unique<RecordPort>(*this)),
       search_pump_(std::make_unique<SearchPump>(window_port)),
-      protocol_writer_(std::make_unique<HalfMoveProtocolWriter>(protocol_sink)) {
+      protocol_writer_(std::make_unique<HalfMoveProtocolWriter>(protocol_sink, flags.batch_job_running)) {
   observer_ = protocol_writer_.get();
   engine_->SetGameRecord(record_port_.get());
   engine_->SetDisplay(search_pump_.get());

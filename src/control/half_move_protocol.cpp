@@ -24,7 +24,7 @@ ProtocolMove protocol_move_of(const RecordedHalfMove& move) {
 }
 
 void HalfMoveProtocolWriter::OnHalfMoveRecorded(const RecordedHalfMove& move) {
-  if (quiet) return;
+  if (batch_job_) return;
   protocol_.WriteLine(protocol_move_line(protocol_move_of(move)));
 }
 

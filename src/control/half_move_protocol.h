@@ -15,13 +15,14 @@ ProtocolMove protocol_move_of(const RecordedHalfMove& move);
 
 class HalfMoveProtocolWriter final : public HalfMoveObserver {
  public:
-  explicit HalfMoveProtocolWriter(ProtocolSink& protocol) : protocol_(protocol) {}
+  // Nothing is written while `batch_job` is set: a batch job reads or
+  // analyses games.
+  HalfMoveProtocolWriter(ProtocolSink& protocol, const bool& batch_job) : protocol_(protocol), batch_job_(batch_job) {}
   void OnHalfMoveRecorded(const RecordedHalfMove& move) override;
-  // Nothing is written while a batch job reads or analyses games.
-  bool quiet = false;
 
  private:
   ProtocolSink& protocol_;
+  const bool& batch_job_;
 };
 
 }  // namespace velmora

@@ -72,6 +72,8 @@ void RunUndo(GameSession& session) {
   session.AbandonRunningDecision();
   flags.ponder_on = false;
   flags.ponder_result_ready = false;
+  // A finished game taken back is unfinished again.
+  if (flags.game_over) record.header.result = GameResult::Unknown;
   flags.game_over = false;
   // Back at a position where the engine is to move (its first move in
   // Computer - Player), it plays again.
