@@ -3,6 +3,8 @@
 
 #include "control/half_move_protocol.h"
 #include "rules/move_generation.h"
+#include "search/info_panel.h"
+#include "search/search_progress.h"
 #include "shell/settings_rules.h"
 
 namespace velmora {
@@ -30,8 +32,17 @@ class GameSession::SearchPump final : public SearchDisplay {
     if (extra_ != nullptr) extra_->OnProgress(report);
     window_.PumpEvents();
   }
-  void OnScore(int value, int root_side) override {
-    if (extra_ != nullptr) extra_->OnScore(value, root_side);
+  void OnScore(const ScoreLabel& label) override {
+    if (extra_ != nullptr) extra_->OnScore(label);
+  }
+  void OnBusy() override {
+    if (extra_ != nullptr) extra_->OnBusy();
+  }
+  void OnCurrentMove(const std::string& move_text) override {
+    if (extra_ != nullptr) extra_->OnCurrentMove(move_text);
+  }
+  void OnInfoPanel(const InfoPanel& panel) override {
+    if (extra_ != nullptr) extra_->OnInfoPanel(panel);
   }
   void OnIteration(const IterationReport& report) override {
     if (extra_ != nullptr) extra_->OnIteration(report);
