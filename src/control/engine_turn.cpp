@@ -30,7 +30,14 @@ void restore(GameSession& session, const EngineMemory& memory) {
   session.score_before_last = memory.score_before_last;
 }
 
-DecisionResult decide(GameSession& session, const Position& position, int side, std::int64_t budget_ms, bool ponder) {
+// A decision with the request it answered: the report of its move is
+// built from both.
+struct Decision {
+  DecisionRequest request;
+  DecisionResult result;
+};
+
+Decision decide(GameSession& session, const Position& position, int side, std::int64_t budget_ms, bool ponder) {
   DecisionRequest request;
   request.position = position;
   request.side = side;
@@ -42,7 +49,28 @@ DecisionResult decide(GameSession& session, const Position& position, int side, 
   }
   session.pending_evaluation.reset();
   session.score_before_last = session.engine().last_score;
-  return DecideMove(session.engine(), request);
+  // The engine's reports speak the user's notation and language.
+  ReportSettings& report = session.engine().settings().report;
+  report.notation = session.play.notation;
+  report.language = session.texts.language();
+  DecisionResult result = DecideMove(session.engine(), request);
+  return {request, std::move(result)};
+}
+
+// What is shown and logged after the engine's decided move: the assessment
+// in the forecast label, the best line, and the forecast its protocol line
+// carries. Built at once, while the engine's tables still hold what the
+// decision found.
+void report_decided_move(GameSession& session, const Decision& decision) {
+  MoveReportContext context;
+  context.pairing = session.flags.mode;
+  context.full_move = session.record().npxoda;
+  context.tournament = session.tournament();
+  context.free_move = session.input.free_move;
+  MoveReport report = ReportDecidedMove(session.engine(), decision.request, decision.result, context);
+  session.display.forecast_label = report.assessment;
+  session.display.best_line = report.best_line;
+  session.last_report = std::move(report);
 }
 
 // The decided move's number in the game's move list: the decision's own
@@ -78,13 +106,15 @@ void consider_engine_draw_offer(GameSession& session, int score) {
 
 // Plays the engine's decided move in the game. Returns false when the game
 // could not take it.
-bool play_engine_move(GameSession& session, const DecisionResult& result, int side) {
+bool play_engine_move(GameSession& session, const Decision& decision, int side) {
+  const DecisionResult& result = decision.result;
   GameRecord& record = session.record();
   const int index = game_index_of(session, result, side);
   if (index == 0) {
     session.Log(" ERROR ENGINE_MOVE not in list from=" + std::to_string(result.from) + " to=" + std::to_string(result.to));
     return false;
   }
+  report_decided_move(session, decision);
   const int completed_move = record.npxoda;
   if (!session.RecordHalfMove(index)) return false;
   if (session.pending_evaluation) append_evaluation(record, *session.pending_evaluation, session.protocol);
@@ -111,7 +141,8 @@ void after_engine_move(GameSession& session) {
 }
 
 // The decision ended: play its move, or see why there is none.
-void finish_decision(GameSession& session, const DecisionResult& result, int side) {
+void finish_decision(GameSession& session, const Decision& decision, int side) {
+  const DecisionResult& result = decision.result;
   if (result.internal_error) {
     // An inconsistent search cannot be trusted further: shut down in order.
     session.Log(" ERROR the search stopped on an internal error; shutting down");
@@ -122,7 +153,7 @@ void finish_decision(GameSession& session, const DecisionResult& result, int sid
     EndGameByNoMove(session, side);
     return;
   }
-  if (play_engine_move(session, result, side)) after_engine_move(session);
+  if (play_engine_move(session, decision, side)) after_engine_move(session);
 }
 
 }  // namespace
@@ -148,7 +179,7 @@ void RunEngineTurn(GameSession& session) {
   const EngineMemory memory = remember(session);
 
   // 2. The decision.
-  const DecisionResult result = decide(session, session.board(), side, budget, false);
+  const Decision decision = decide(session, session.board(), side, budget, false);
   flags.engine_thinking = false;
   if (session.generation != generation) {
     // A new game, an undo or a mode switch came while it thought.
@@ -156,7 +187,7 @@ void RunEngineTurn(GameSession& session) {
     return;
   }
   // 3. to 5.
-  finish_decision(session, result, side);
+  finish_decision(session, decision, side);
 }
 
 namespace {
@@ -212,7 +243,8 @@ void RunPondering(GameSession& session) {
   const std::uint64_t generation = session.generation;
   const EngineMemory memory = remember(session);
   engine.ClearStop();
-  const DecisionResult result = decide(session, predicted, -human, -1, true);
+  const Decision decision = decide(session, predicted, -human, -1, true);
+  const DecisionResult& result = decision.result;
   flags.pondering_now = false;
   flags.engine_thinking = false;  // set when a hit made it the engine's real search
   const bool hit = session.ponder_hit;
@@ -223,7 +255,7 @@ void RunPondering(GameSession& session) {
     return;
   }
   if (hit) {
-    finish_decision(session, result, -human);
+    finish_decision(session, decision, -human);
     return;
   }
   // No move of the human yet (the search ended by itself), or another move

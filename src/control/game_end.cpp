@@ -105,6 +105,7 @@ RecordedHalfMove DescribeHalfMove(const GameSession& session, int full_move, int
     move.route = record.stored_route.route;
   move.mode = session.flags.mode;
   move.side_to_move = record.colxod;
+  move.engine_report = session.last_report;
   return move;
 }
 

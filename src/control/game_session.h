@@ -26,6 +26,7 @@
 #include "records/game_record.h"
 #include "records/notation.h"
 #include "search/engine.h"
+#include "search/move_report.h"
 #include "shell/interface_texts.h"
 #include "shell/protocol_sink.h"
 #include "shell/settings.h"
@@ -76,7 +77,8 @@ struct DisplayState {
   bool whites_begin = true;  // the set-up check box "whites is beginnig"
   bool board_locked = false;
   bool forecast_label_shown = true;
-  std::string forecast_label;
+  std::string forecast_label;  // the assessment of the engine's last move
+  std::string best_line;       // its forecast with move numbers, for the best-lines window
   bool chart_shown = false;
   bool result_panel_shown = true;
   std::string last_message;  // the last short message ("Reversed", "Incorrect position!")
@@ -159,6 +161,8 @@ class GameSession {
   // The engine's last best line: its second move is the human's predicted
   // reply, pondered on.
   std::vector<PvMove> last_line;
+  // What was shown and logged after the engine's last decided move.
+  std::optional<MoveReport> last_report;
   // The ponder search: the position after the predicted reply, and whether
   // the human played it while the search ran.
   BoardSquares ponder_position{};

@@ -38,6 +38,8 @@ void forget_previous_game(GameSession& session) {
   session.ponder_hit = false;
   session.ponder_position = {};
   session.last_line.clear();
+  session.last_report.reset();
+  session.display.best_line.clear();
   session.score_before_last = 0;
   session.pending_evaluation.reset();
   session.engine().NewGame();

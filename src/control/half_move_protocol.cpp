@@ -11,15 +11,10 @@ ProtocolMove protocol_move_of(const RecordedHalfMove& move) {
   line.side = move.side;
   line.move_text = move.move_text;
   line.route = move.route;
-  if (move.decision) {
-    EngineMoveFigures figures;
-    figures.depth_reached = move.decision->depth > 0;
-    figures.value = move.decision->value;
-    figures.depth = move.decision->depth;
-    figures.selective_depth = move.decision->seldepth;
-    figures.nodes = move.decision->nodes;
-    line.engine = figures;
-  }
+  if (move.decision && move.engine_report)
+    return ProtocolMoveOfDecision(line, *move.decision, *move.engine_report, move.mode, move.side_to_move);
+  if (move.decision) line.engine = ProtocolFigures(*move.decision);
+  if (move.engine_report) line.forecast = ProtocolForecast(*move.engine_report, move.mode, move.side_to_move);
   return line;
 }
 

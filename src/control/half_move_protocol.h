@@ -1,5 +1,5 @@
-// The protocol line of every half-move played, as the session writes it
-// until a fuller report (with the forecast line) is installed in its place.
+// The protocol line of every half-move played: the engine's own moves with
+// their figures and forecast, the others with the engine's last forecast.
 #pragma once
 
 #include "control/session_ports.h"
@@ -9,8 +9,7 @@ namespace velmora {
 
 class ProtocolSink;
 
-// The protocol's view of one recorded half-move: the engine's figures for
-// its own moves, no forecast.
+// The protocol's view of one recorded half-move.
 ProtocolMove protocol_move_of(const RecordedHalfMove& move);
 
 class HalfMoveProtocolWriter final : public HalfMoveObserver {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "search/move_decision.h"
+#include "search/move_report.h"
 #include "shell/playing_mode.h"
 
 namespace velmora {
@@ -27,6 +28,10 @@ struct RecordedHalfMove {
   int side_to_move = -1;  // after the move
   // The engine's decision, for a move the engine made.
   std::optional<DecisionResult> decision;
+  // The report of the engine's last decided move: of this move when the
+  // engine made it, else of the move before (its forecast still holds for
+  // the human's reply). Empty while the engine has not moved in this game.
+  std::optional<MoveReport> engine_report;
 };
 
 class HalfMoveObserver {

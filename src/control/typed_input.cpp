@@ -150,7 +150,7 @@ void play_free_move(GameSession& session, int from, int to) {
   record.recorded_moves = std::max(record.recorded_moves, record.npxoda);
   board = Position::FromSquares(after);
   session.SetSideToMove(-side);
-  AfterHalfMove(session, RecordedHalfMove{completed_move, side, text, {}, session.flags.mode, -side, std::nullopt});
+  AfterHalfMove(session, DescribeHalfMove(session, completed_move, side));
 }
 
 }  // namespace

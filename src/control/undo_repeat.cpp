@@ -72,6 +72,8 @@ void RunUndo(GameSession& session) {
   session.AbandonRunningDecision();
   flags.ponder_on = false;
   flags.ponder_result_ready = false;
+  // The forecast of a move taken back no longer holds.
+  session.last_report.reset();
   // A finished game taken back is unfinished again.
   if (flags.game_over) record.header.result = GameResult::Unknown;
   flags.game_over = false;

@@ -4,6 +4,9 @@
 // the ends of a game.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "control/clock_control.h"
 #include "control/controller_tick.h"
 #include "control/engine_turn.h"
@@ -70,6 +73,47 @@ TEST(GameSession, PlayerComputerGameByDropAndByClicks) {
   EXPECT_EQ(h.MoveText(2, kWhite).substr(0, 2), square_text(from, Notation::Chess));
   EXPECT_NE(h.MoveText(2, kBlack), " ");
   EXPECT_TRUE(h.protocol.Contains("  1. c3-d4 "));
+}
+
+// The protocol's lines of played half-moves ("  1. c3-d4 ..."), without
+// the other lines the game writes.
+std::vector<std::string> HalfMoveLines(const RecordingProtocol& protocol) {
+  std::vector<std::string> lines;
+  for (const std::string& line : protocol.lines()) {
+    const std::size_t dot = line.find(". ");
+    if (dot == 3 && line.find_first_not_of(" 0123456789") == dot) lines.push_back(line);
+  }
+  return lines;
+}
+
+// Against the human the engine's line carries its figures, and its
+// forecast goes on the human's reply (the human is to move when the
+// engine's own line is written); after the engine's move the label shows
+// its assessment and the best line starts with that move.
+TEST(GameSession, ProtocolLinesOfAPlayerComputerGame) {
+  SessionHarness h(PlayingMode::PlayerComputer);
+  h->play.autocapture = false;
+  Drop(*h, Sq("c3"), Sq("d4"));
+  ControllerTick(*h);
+  const std::string engine_move = h.MoveText(1, kBlack);
+  ASSERT_EQ(engine_move.size(), 6u);
+  EXPECT_EQ(h->display.forecast_label.rfind("Forecast: ", 0), 0u) << h->display.forecast_label;
+  EXPECT_EQ(h->display.best_line.rfind("1..." + engine_move, 0), 0u) << h->display.best_line;
+  const auto [from, to] = MoveOfAPieceWithChoices(*h);
+  DropOnBoard(*h, from, to);
+  const std::string human_move = h.MoveText(2, kWhite);
+
+  const std::vector<std::string> lines = HalfMoveLines(h.protocol);
+  ASSERT_EQ(lines.size(), 3u);
+  // The human's first move: nothing decided yet, so no forecast.
+  EXPECT_EQ(lines[0], "  1. c3-d4        ");
+  // The engine's answer in Black's column: value, depths and nodes only.
+  EXPECT_EQ(lines[1].substr(0, 18), "  1.        " + engine_move);
+  EXPECT_EQ(lines[1].find(" (  2,"), 26u) << lines[1];
+  EXPECT_EQ(lines[1].size(), 51u) << lines[1];
+  // The human's reply: the engine's forecast, numbered from its move.
+  EXPECT_EQ(lines[2].rfind("  2. " + human_move + "       " + " 1.." + engine_move, 0), 0u) << lines[2];
+  EXPECT_EQ(lines[2].substr(lines[2].size() - 2), "  ");
 }
 
 TEST(GameSession, UndoAfterTheEnginesReplyTakesBackBothHalfMoves) {
