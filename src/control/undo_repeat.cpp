@@ -9,7 +9,8 @@ bool has_move_behind(const GameRecord& record) {
   if (record.colxod == kWhite) {
     return record.npxoda > 1 && stored_position(record, record.npxoda - 1, kBlack) != nullptr;
   }
-  return stored_position(record, record.npxoda, kWhite) != nullptr && !began_with_black(record);
+  // Only the first pair of a game Black began lacks White's half.
+  return stored_position(record, record.npxoda, kWhite) != nullptr && !(record.npxoda == 1 && began_with_black(record));
 }
 
 bool take_back_one(GameSession& session) {

@@ -283,6 +283,22 @@ TEST(GameSession, AutocapturePlaysTheHumansOnlyCapture) {
   EXPECT_EQ(h->record().header.result, GameResult::WhiteWon);
 }
 
+TEST(GameSession, UndoAfterTheEndOfTheGamePlaysOn) {
+  SessionHarness h(PlayingMode::PlayerComputer);
+  h->play.autocapture = false;
+  h.SetUp(Pieces({{"c3", kWhiteMan}, {"a5", kBlackMan}}), kBlack);
+  ControllerTick(*h);  // a5-b4
+  ASSERT_TRUE(DropOnBoard(*h, Sq("c3"), Sq("a5")));
+  ASSERT_EQ(h->record().header.result, GameResult::WhiteWon);
+  UndoCommand(*h);
+  UndoRepeatTick(*h);
+  EXPECT_FALSE(h->flags.game_over);
+  EXPECT_EQ(h->record().header.result, GameResult::Unknown);
+  EXPECT_EQ(h->side_to_move(), kWhite);
+  EXPECT_EQ(h->board()[Sq("b4")], kBlackMan);
+  EXPECT_FALSE(h->last_report);  // the forecast of a move taken back is gone
+}
+
 TEST(GameSession, RepetitionDrawsTheGame) {
   SessionHarness h(PlayingMode::PlayerPlayer);
   // Kings to and fro while the men stand: the third occurrence draws.
