@@ -9,8 +9,15 @@ namespace {
 
 constexpr std::size_t kLineWidth = 79;
 
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on a short literal
+// added to a string in an optimised build.
 std::string tag(std::string_view name, std::string_view value) {
-  return "[" + std::string(name) + " \"" + std::string(value) + "\"]\n";
+  std::string line(1, '[');
+  line += name;
+  line += " \"";
+  line += value;
+  line += "\"]\n";
+  return line;
 }
 
 // The stored text without its marker.

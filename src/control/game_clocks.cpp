@@ -21,7 +21,13 @@ std::int32_t as_shown(std::int64_t value) {
   return static_cast<std::int32_t>(value);
 }
 
-std::string two_digits(std::int64_t value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on a short literal
+// added to a string in an optimised build.
+std::string two_digits(std::int64_t value) {
+  std::string text = value < 10 ? std::string(1, '0') : std::string();
+  text += std::to_string(value);
+  return text;
+}
 
 std::int64_t magnitude(std::int64_t value) { return value < 0 ? -value : value; }
 
