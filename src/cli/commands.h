@@ -14,5 +14,6 @@ int RunPosdbBench(Arguments& arguments);
 int RunGo(Arguments& arguments);
 int RunBench(Arguments& arguments);
 int RunText(Arguments& arguments);
+int RunSelfplay(Arguments& arguments);
 
 }  // namespace velmora::cli

@@ -35,6 +35,7 @@ const std::vector<Command>& Commands() {
        "egdb probe --dir DIR [--fen FEN] [--variant normal|giveaway]\n"
        "  velmora-cli egdb info --dir DIR [--variant normal|giveaway]\n"
        "  velmora-cli egdb bench --dir DIR [--probes N]"},
+      {"selfplay", RunSelfplay, "selfplay [--games N] [--movetime MS] [--fen FEN] [--home DIR] [--out FILE]"},
   };
   return commands;
 }

@@ -127,7 +127,11 @@ void DumpPosition(Engine& engine, int ply) {
   engine.protocol().WriteLine(" -->vyv_d gl=" + std::to_string(ply) + " colxod=" +
                               std::to_string(engine.state().game_side) +
                               " col_yr=" + std::to_string(tables.colxod[ply]));
-  const Position& position = tables.position(ply);
+  for (const std::string& line : BoardRows(tables.position(ply))) engine.protocol().WriteLine(line);
+}
+
+std::vector<std::string> BoardRows(const Position& position) {
+  std::vector<std::string> rows;
   for (int row = 8; row >= 1; --row) {
     std::string line = row % 2 == 0 ? "  " : "";
     for (int s = (row - 1) * 4 + 1; s <= row * 4; ++s) {
@@ -135,8 +139,9 @@ void DumpPosition(Engine& engine, int ply) {
       std::snprintf(field, sizeof field, "%4d", position[s]);
       line += field;
     }
-    engine.protocol().WriteLine(line);
+    rows.push_back(line);
   }
+  return rows;
 }
 
 void WaitPumpingEvents(Engine& engine, int milliseconds) {

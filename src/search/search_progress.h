@@ -4,6 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "rules/position.h"
 
 namespace velmora {
 
@@ -41,6 +44,9 @@ void ShowScore(Engine& engine, int value);
 
 // Writes the position of `ply` to the protocol, row 8 first.
 void DumpPosition(Engine& engine, int ply);
+// The rows of such a dump: four piece codes a row, row 8 first, the even
+// rows indented as the board shows them.
+std::vector<std::string> BoardRows(const Position& position);
 
 // Lets the window process its events for `milliseconds`.
 void WaitPumpingEvents(Engine& engine, int milliseconds);

@@ -12,6 +12,30 @@
 
 namespace velmora {
 
+// One side's clock as the window shows it: hours without a leading zero,
+// minutes and seconds with two digits; red once the time has run out.
+struct ClockFace {
+  std::string hours = "0";
+  std::string minutes = "00";
+  std::string seconds = "00";
+  bool overrun = false;
+};
+
+// The small draw window: its code selects the text; the engine's offer
+// (code 1) asks Yes or No, every other code only informs.
+struct DrawWindowContent {
+  int code = 0;
+  std::string caption;
+  std::string text;
+  bool yes_no = false;
+  bool large_font = false;  // the plain " Draw... " of code 2
+  std::string yes_text;
+  std::string no_text;
+};
+
+// Closed: the user closed the window without pressing a button.
+enum class DrawWindowAnswer { Yes, No, Ok, Closed };
+
 class WindowPort {
  public:
   virtual ~WindowPort() = default;
@@ -43,6 +67,35 @@ class WindowPort {
   virtual void PumpEvents() {}
   // The main window's caption.
   virtual void SetCaption(std::string_view caption) { (void)caption; }
+
+  // --- The game ---------------------------------------------------------
+  // The draw window. The default closes it without a button.
+  virtual DrawWindowAnswer ShowDrawWindow(const DrawWindowContent& content) {
+    return content.yes_no ? DrawWindowAnswer::Closed : DrawWindowAnswer::Ok;
+  }
+  // The win window ("White has won !!!").
+  virtual void ShowWinWindow(std::string_view caption, std::string_view text) {
+    (void)caption;
+    (void)text;
+  }
+  // The game's position, side to move or locks changed: redraw the board.
+  virtual void RefreshBoard() {}
+  // Highlights the given display squares as move hints; empty: no hints.
+  virtual void ShowHints(const std::vector<int>& display_squares) { (void)display_squares; }
+  // The two game clocks.
+  virtual void ShowClocks(const ClockFace& white, const ClockFace& black) {
+    (void)white;
+    (void)black;
+  }
+  // The system beep (Sound on), and the move sound played `times` times
+  // `gap_ms` apart (set-up input confirms pieces with it).
+  virtual void Beep() {}
+  virtual void PlayMoveSound(int times, int gap_ms) {
+    (void)times;
+    (void)gap_ms;
+  }
+  // The application's title in the task bar (the last move while thinking).
+  virtual void SetApplicationTitle(std::string_view title) { (void)title; }
 };
 
 // The command-line tool's window: asks nothing, shows nothing.
