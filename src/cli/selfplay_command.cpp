@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "cli/console_ports.h"
 #include "cli/common_options.h"
 #include "cli/search_output.h"
 #include "cli/selfplay_pdn.h"
@@ -89,7 +90,7 @@ int RunSelfplay(Arguments& arguments) {
   const SelfplayOptions options = TakeOptions(arguments);
   if (options.start) CheckPlayable(options.start->position);
 
-  NullProtocol protocol;
+  ConsoleProtocol protocol;
   SilentWindow window;
   SteadyMillisecondClock clock;
   SessionOptions session_options;

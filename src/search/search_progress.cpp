@@ -33,7 +33,7 @@ constexpr std::size_t kShortScoreText = 5;
 void ControlTime(Engine& engine, std::int64_t elapsed) {
   SearchState& state = engine.state();
   if (state.analysis || !state.clock.limited()) return;
-  if (elapsed >= state.clock.budget_ms - kTimeReserveMs) {
+  if (elapsed >= state.clock.budget_ms - TimeReserveMs(state.clock.budget_ms)) {
     ++state.timeouts;
     state.timed_out = true;
     engine.RequestStop();
@@ -81,6 +81,11 @@ void EveryFourthCall(Engine& engine) {
 }
 
 }  // namespace
+
+std::int64_t TimeReserveMs(std::int64_t budget_ms) {
+  constexpr std::int64_t kBudgetsPerReserve = 4;
+  return std::min<std::int64_t>(kTimeReserveMs, budget_ms / kBudgetsPerReserve);
+}
 
 void ShowProgress(Engine& engine, int ply) {
   (void)ply;

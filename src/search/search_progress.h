@@ -21,8 +21,11 @@ struct ScoreLabel {
 };
 
 // The search stops this long before the budget runs out, to return its
-// move in time.
+// move in time. A budget too short to spare it keeps a quarter of itself
+// instead: a whole reserve would stop the search before its first
+// iteration and leave the move to the order of the list.
 inline constexpr int kTimeReserveMs = 150;
+std::int64_t TimeReserveMs(std::int64_t budget_ms);
 
 // Called by the search whenever enough nodes have passed since the last
 // call (a few dozen times a second): lets the window process events, shows

@@ -90,6 +90,13 @@ TEST_F(MoveDecision, NoIterationBeginsOnceFourFifthsOfTheBudgetHaveGone) {
   EXPECT_FALSE(engine_.StopRequested());
 }
 
+TEST_F(MoveDecision, ABudgetShorterThanTheTimeReserveStillSearches) {
+  const DecisionResult result = Decide(Position::Initial(), kWhite, 100);
+  EXPECT_TRUE(result.has_move);
+  EXPECT_GT(result.depth, 0);
+  EXPECT_FALSE(log_.iterations.empty());
+}
+
 TEST_F(MoveDecision, AStopFromAnotherThreadEndsTheDecisionWithAMove) {
   DecisionResult result;
   std::thread search([&] { result = Decide(Position::Initial(), kWhite); });
