@@ -26,6 +26,13 @@ long long Arguments::TakeInteger(const std::string& name, long long fallback) {
   return value ? ParseInteger(*value, name) : fallback;
 }
 
+std::optional<std::string> Arguments::TakeSubcommand() {
+  if (words_.empty() || words_.front().rfind("--", 0) == 0) return std::nullopt;
+  std::string word = words_.front();
+  words_.erase(words_.begin());
+  return word;
+}
+
 std::vector<std::string> Arguments::Positionals() const {
   for (const std::string& word : words_)
     if (word.size() > 2 && word.rfind("--", 0) == 0) throw UsageError{"unknown option " + word};

@@ -20,6 +20,10 @@ class Arguments {
   // value is not an integer.
   long long TakeInteger(const std::string& name, long long fallback);
 
+  // The first word when it is not an option (the subcommand of a command
+  // group such as "pdn stats"), removed from the list; nullopt otherwise.
+  std::optional<std::string> TakeSubcommand();
+
   // The words left once every option has been taken. Throws UsageError
   // when an unknown option ("--...") is among them.
   std::vector<std::string> Positionals() const;

@@ -9,5 +9,6 @@ namespace velmora::cli {
 int RunPerft(Arguments& arguments);
 int RunDivide(Arguments& arguments);
 int RunText(Arguments& arguments);
+int RunPdn(Arguments& arguments);
 
 }  // namespace velmora::cli

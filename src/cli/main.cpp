@@ -22,6 +22,9 @@ const std::vector<Command>& Commands() {
       {"perft", RunPerft, "perft [--fen FEN] [--generator records|successors|both] [--notation chess] DEPTH"},
       {"divide", RunDivide, "divide [--fen FEN] [--notation chess] DEPTH"},
       {"text", RunText, "text [--lang en|ru|fr|lt|pt] ENTRY"},
+      {"pdn", RunPdn,
+       "pdn stats [--notation numeric|chess] FILE | pdn convert [--notation numeric|chess] IN OUT | "
+       "pdn bench [--notation numeric|chess] [--games N] [--data DIR]"},
   };
   return commands;
 }
