@@ -4,22 +4,19 @@
 
 #include "records/capture_route.h"
 #include "records/notation.h"
+#include "records/pdn_tags.h"
 #include "records/text_lines.h"
 
 namespace velmora {
 namespace {
 
-std::string tag_line(std::string_view name, std::string_view value) {
-  return "[" + std::string(name) + " \"" + std::string(value) + "\"]";
-}
-
 void write_tags(const GameEntry& entry, DbGameFormat format, TextLines& out) {
   if (format == DbGameFormat::Pdn) {
     auto text_tag = [&](std::string_view name, const std::string& value) {
-      if (!value.empty()) out.WriteLine(tag_line(name, value));
+      if (!value.empty()) out.WriteLine(pdn_tag_line(name, value));
     };
     auto number_tag = [&](std::string_view name, std::int32_t value) {
-      if (value != 0) out.WriteLine(tag_line(name, std::to_string(value)));
+      if (value != 0) out.WriteLine(pdn_tag_line(name, std::to_string(value)));
     };
     text_tag("White", entry.white);
     text_tag("Black", entry.black);
@@ -32,7 +29,7 @@ void write_tags(const GameEntry& entry, DbGameFormat format, TextLines& out) {
     if (entry.result == GameResult::Unknown)
       out.WriteLine("[Result *]");
     else
-      out.WriteLine(tag_line("Result", result_token(entry.result)));
+      out.WriteLine(pdn_tag_line("Result", result_token(entry.result)));
     text_tag("Whitetitle", entry.whitetitle);
     text_tag("Blacktitle", entry.blacktitle);
     number_tag("Whiterate", entry.whiterate);
@@ -41,8 +38,8 @@ void write_tags(const GameEntry& entry, DbGameFormat format, TextLines& out) {
   }
   const Position start = Position::FromSquares(entry.start);
   const int side = entry.start_side == kBlack ? kBlack : kWhite;
-  if (!start.SameSquares(Position::Initial()) || side != kWhite) out.WriteLine(tag_line("Fen", position_to_fen(start, side)));
-  if (format == DbGameFormat::Pdn) out.WriteLine(tag_line("Gametype", "26"));
+  if (!start.SameSquares(Position::Initial()) || side != kWhite) out.WriteLine(pdn_tag_line("Fen", position_to_fen(start, side)));
+  if (format == DbGameFormat::Pdn) out.WriteLine(pdn_tag_line("Gametype", "26"));
 }
 
 // The comment after a move: the first piece fills the line the move is on,
@@ -138,7 +135,7 @@ std::string write_db_game(const GamesDb& db, int game_number, WorkerTables& tabl
   if (!out.line().empty()) out.EndLine();
   if (options.format == DbGameFormat::Pdn) {
     const std::string result = entry.result == GameResult::Unknown ? "*" : std::string(result_token(entry.result));
-    out.WriteLine(" " + result);
+    out.WriteLine(std::string(" ").append(result));
   }
   out.WriteLine("");
   return out.text();

@@ -134,6 +134,12 @@ void GamesDb::clear() {
   changes = 0;
 }
 
+bool close_db(GamesDb& db) {
+  if (db.games_count() == 0) return false;
+  db.clear();
+  return true;
+}
+
 void limit_entry_texts(GameEntry& entry) {
   using namespace games_db_limits;
   entry.event = first_characters(entry.event, kName);

@@ -156,6 +156,10 @@ class GamesDb {
   int largest_total_sized_ = 0;
 };
 
+// close_db ("db pdn exit"): the games are dropped; true when there were
+// some, so that the database window closes.
+bool close_db(GamesDb& db);
+
 // A row's texts cut to the lengths the table holds.
 void limit_entry_texts(GameEntry& entry);
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "gamesdb/db_game_writer.h"
+#include "records/game_files.h"
 #include "shell/window_port.h"
 #include "shell/write_fully.h"
 
@@ -13,10 +14,8 @@ namespace velmora {
 namespace {
 
 constexpr int kSavedText = BaseOf(1900);      // "Games Database saved successfully!"
-constexpr int kSaveGameTitle = BaseOf(1120);  // "Velmora - save game "
-constexpr int kPdnFilterIndex = 3;
+constexpr int kPdnFilterIndex = static_cast<int>(GameFileForm::Pdn);
 constexpr int kProgressEvery = 2000;
-constexpr std::string_view kSaveFilter = "Velmora format|*.vgm|text format|*.txt|PDN|*.pdn|Word|*.doc|Applet|*.app";
 
 class OutputFile {
  public:
@@ -89,7 +88,7 @@ SavePdnResult save_as_pdn(GamesDb& db, const std::filesystem::path& last_game_fi
                           WindowPort& window, const InterfaceTexts& texts) {
   FileDialogRequest request;
   request.caption = std::string(texts.Text(kSaveGameTitle));
-  request.filter = std::string(kSaveFilter);
+  request.filter = std::string(kSaveGameFilter);
   request.folder = last_game_file.parent_path().string();
   request.proposed_name = last_game_file.filename().string();
   request.default_extension = "vgm";

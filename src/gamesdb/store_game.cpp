@@ -206,6 +206,14 @@ bool load_game(const GamesDb& db, int game_number, GameRecord& record, WorkerTab
   return true;
 }
 
+bool ask_to_recover_deleted(GamesDb& db, WindowPort& window, const InterfaceTexts& texts) {
+  constexpr int kRecoverQuestion = BaseOf(1815);  // "Recover deleted parts?"
+  const std::string question = std::to_string(db.deleted_games) + " " + std::string(texts.Text(kRecoverQuestion));
+  if (!window.AskYesNo("Velmora", question)) return false;
+  db.recover_deleted();
+  return true;
+}
+
 EditEntryResult edit_entry(GamesDb& db, int game_number, WindowPort& window) {
   EditEntryResult result;
   if (game_number < 1 || game_number > db.games_count()) return result;

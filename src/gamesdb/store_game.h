@@ -44,6 +44,10 @@ AddGameResult add_current_game(GameRecord& record, GamesDb& db, const SeatsAtThe
 // its last half-move. False when there is no such game.
 bool load_game(const GamesDb& db, int game_number, GameRecord& record, WorkerTables& tables, ProtocolSink& protocol);
 
+// recover_deleted as the browser offers it: asks "Recover deleted parts?"
+// with the count of deleted games; true when they were recovered.
+bool ask_to_recover_deleted(GamesDb& db, WindowPort& window, const InterfaceTexts& texts);
+
 struct EditEntryResult {
   bool confirmed = false;
   bool events_changed = false;   // the browser's event list must be rebuilt

@@ -1,12 +1,10 @@
 #include "records/game_document.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 
 #include "records/capture_route.h"
+#include "records/pdn_tags.h"
 #include "shell/write_fully.h"
 
 namespace velmora {
@@ -21,18 +19,13 @@ constexpr std::string_view kMoveStyle = "\\b0\\fs24\\cf1 ";             // 12 po
 constexpr std::string_view kLineBreak = "\\line ";
 constexpr std::string_view kParagraph = "\\par\r\n";
 
-std::string shown_date(std::string date) {
-  for (std::size_t at = date.find(".00"); at != std::string::npos; at = date.find(".00", at + 3)) date.replace(at, 3, ".??");
-  return date;
-}
-
 std::string header_line(const GameHeader& header) {
   std::string line;
-  if (!header.white.empty()) line += " " + header.white + " - " + header.black;
-  if (!header.event.empty()) line += " " + header.event;
-  if (!header.site.empty()) line += " " + header.site;
-  if (!header.date.empty()) line += " " + shown_date(header.date);
-  if (header.result != GameResult::Unknown) line += "  " + std::string(result_token(header.result));
+  if (!header.white.empty()) line.append(" ").append(header.white).append(" - ").append(header.black);
+  if (!header.event.empty()) line.append(" ").append(header.event);
+  if (!header.site.empty()) line.append(" ").append(header.site);
+  if (!header.date.empty()) line.append(" ").append(date_for_writing(header.date));
+  if (header.result != GameResult::Unknown) line.append("  ").append(result_token(header.result));
   return line;
 }
 
@@ -178,23 +171,14 @@ std::string game_document_rtf(const GameRecord& record, const BoardPicture& pict
       }
     }
   }
-  if (!header.note.empty()) rtf += "(" + rtf_escaped(header.note) + ")";
+  if (!header.note.empty()) rtf.append("(").append(rtf_escaped(header.note)).append(")");
   rtf += std::string(kParagraph) + std::string(kParagraph) + "}";
   return rtf;
 }
 
 bool write_game_document(const std::filesystem::path& file, const GameRecord& record, const BoardPicture& picture,
                          std::string& error) {
-  const std::filesystem::path target = document_file_name(file);
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot write " + target.string();
-    return false;
-  }
-  const bool written = write_fully(fd, game_document_rtf(record, picture));
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed) error = "cannot write " + target.string();
-  return written && closed;
+  return write_whole_file(document_file_name(file), game_document_rtf(record, picture), error);
 }
 
 std::filesystem::path document_file_name(std::filesystem::path file) { return file.replace_extension(".doc"); }

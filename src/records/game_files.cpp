@@ -1,8 +1,5 @@
 #include "records/game_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "records/applet_writer.h"
 #include "records/game_text_writer.h"
 #include "shell/window_port.h"
@@ -12,21 +9,7 @@ namespace velmora {
 namespace {
 
 constexpr int kLoadTitle = BaseOf(1115);  // "Velmora - load game "
-constexpr int kSaveTitle = BaseOf(1120);  // "Velmora - save game "
 constexpr std::string_view kOpenFilter = "Velmora game|*.vgm|TXT file|*.txt|PDN file|*.pdn;*pgn";
-constexpr std::string_view kSaveFilter = "Velmora format|*.vgm|text format|*.txt|PDN|*.pdn|Word|*.doc|Applet|*.app";
-
-bool write_text_file(const std::filesystem::path& file, std::string_view text, std::string& error) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot write " + file.string();
-    return false;
-  }
-  const bool written = write_fully(fd, text);
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed) error = "cannot write " + file.string();
-  return written && closed;
-}
 
 std::string lowered(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -51,7 +34,7 @@ SaveGameResult write_game_file(const std::filesystem::path& file, GameFileForm f
       options.notation = settings.notation;
       options.moves_per_line = settings.moves_per_line;
       options.short_notation = settings.short_notation;
-      result.saved = write_text_file(file, write_game_text(record, tables, options, protocol), result.error);
+      result.saved = write_whole_file(file, write_game_text(record, tables, options, protocol), result.error);
       break;
     }
     case GameFileForm::Document:
@@ -60,7 +43,7 @@ SaveGameResult write_game_file(const std::filesystem::path& file, GameFileForm f
       break;
     case GameFileForm::Applet:
       result.file = applet_file_name(file);
-      result.saved = write_text_file(result.file, applet_text(record, tables), result.error);
+      result.saved = write_whole_file(result.file, applet_text(record, tables), result.error);
       break;
   }
   return result;
@@ -70,8 +53,8 @@ SaveGameResult save_game(GameRecord& record, WorkerTables& tables, const GameFil
                          const MoveFileExtras& extras, const BoardPicture& picture, WindowPort& window,
                          const InterfaceTexts& texts, ProtocolSink& protocol) {
   FileDialogRequest request;
-  request.caption = std::string(texts.Text(kSaveTitle));
-  request.filter = std::string(kSaveFilter);
+  request.caption = std::string(texts.Text(kSaveGameTitle));
+  request.filter = std::string(kSaveGameFilter);
   request.folder = settings.last_game_file.parent_path().string();
   request.proposed_name = settings.last_game_file.filename().string();
   request.default_extension = "vgm";
@@ -92,6 +75,10 @@ std::optional<std::filesystem::path> choose_game_file(WindowPort& window, const 
   const FileChoice choice = window.ChooseFileToOpen(request);
   if (!choice.chosen()) return std::nullopt;
   return std::filesystem::path(choice.path);
+}
+
+ReadReport load_game_from_clipboard(ReaderContext& context, const ReaderOptions& options) {
+  return read_clipboard_text(context.window.ClipboardText(), context, options);
 }
 
 LoadGameResult load_game_file(const std::filesystem::path& file, ReaderContext& context, const ReaderOptions& options) {

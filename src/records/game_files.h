@@ -12,6 +12,11 @@
 
 namespace velmora {
 
+// The save dialog's title (a text of the interface) and its list of forms.
+inline constexpr int kSaveGameTitle = BaseOf(1120);  // "Velmora - save game "
+inline constexpr std::string_view kSaveGameFilter =
+    "Velmora format|*.vgm|text format|*.txt|PDN|*.pdn|Word|*.doc|Applet|*.app";
+
 // The forms of the save dialog, by their place in its list.
 enum class GameFileForm { MoveFile = 1, Txt = 2, Pdn = 3, Document = 4, Applet = 5 };
 
@@ -41,6 +46,9 @@ SaveGameResult save_game(GameRecord& record, WorkerTables& tables, const GameFil
 // The open dialog of "Load game"; nullopt when cancelled.
 std::optional<std::filesystem::path> choose_game_file(WindowPort& window, const InterfaceTexts& texts,
                                                       const std::filesystem::path& last_game_file);
+
+// load_game_from_clipboard: the text the window's clipboard holds.
+ReadReport load_game_from_clipboard(ReaderContext& context, const ReaderOptions& options);
 
 struct LoadGameResult {
   ReadReport text;                   // a PDN or plain-text file

@@ -36,7 +36,6 @@ inline constexpr int kMoves = BaseOf(710);                 // "moves"
 inline constexpr int kComments = BaseOf(1770);             // "сommentы"
 }  // namespace text_entry
 
-constexpr std::string_view kVersionHeader = "Velmora Version 6.55.0.14";
 constexpr std::size_t kShortestClipboardText = 51;
 // The first comment slots an import empties (the record's game is not read).
 constexpr int kImportClearedSlots = 201;
@@ -139,6 +138,13 @@ class ReaderRun {
 ReadReport ReaderRun::Run() {
   lines_ = split_lines(source_.text);
   report_.games_counted = count_games(lines_, source_.kind, options_.only_setup_games);
+  // A source without any game leaves the game on the board as it is.
+  GameText first;
+  if (!GameTextSplitter(lines_, false).Next(first)) {
+    report_.message = "no game in " + source_.name;
+    protocol_.WriteLine(" " + report_.message);
+    return report_;
+  }
   if (!DecideImport()) return report_;
   Announce();
   ReadGames();

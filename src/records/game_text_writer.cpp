@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "records/capture_route.h"
+#include "records/pdn_tags.h"
 #include "records/text_lines.h"
 #include "rules/move_execution.h"
 #include "rules/move_generation.h"
@@ -22,30 +23,21 @@ std::string without_line_breaks(std::string text) {
   return text;
 }
 
-std::string tag_line(std::string_view name, std::string_view value) {
-  return "[" + std::string(name) + " \"" + std::string(value) + "\"]";
-}
-
-std::string shown_date(std::string date) {
-  for (std::size_t at = date.find(".00"); at != std::string::npos; at = date.find(".00", at + 3)) date.replace(at, 3, ".??");
-  return date;
-}
-
 void write_pdn_tags(const GameHeader& header, TextLines& out) {
   auto text_tag = [&](std::string_view name, const std::string& value) {
-    if (!value.empty()) out.WriteLine(tag_line(name, value));
+    if (!value.empty()) out.WriteLine(pdn_tag_line(name, value));
   };
   text_tag("White", without_line_breaks(header.white));
   text_tag("Black", without_line_breaks(header.black));
-  out.WriteLine(tag_line("Result", result_token(header.result)));
+  out.WriteLine(pdn_tag_line("Result", result_token(header.result)));
   text_tag("Gametype", header.gametype);
   text_tag("Event", header.event);
   text_tag("Site", header.site);
-  text_tag("Date", shown_date(header.date));
+  text_tag("Date", date_for_writing(header.date));
   text_tag("Round", header.round);
   if (header.fen.find_first_not_of(' ') != std::string::npos) {
-    out.WriteLine(tag_line("SetUp", "1"));
-    out.WriteLine(tag_line("Fen", header.fen));
+    out.WriteLine(pdn_tag_line("SetUp", "1"));
+    out.WriteLine(pdn_tag_line("Fen", header.fen));
   }
   text_tag("Mode", header.mode);
   text_tag("Note", header.note);
@@ -85,7 +77,8 @@ class GameTextWriter {
     WriteMoves();
     out_.EndLine();
     if (!pdn && !record_.header.note.empty()) {
-      const std::string note = "(" + record_.header.note + ")";
+      std::string note = "(";
+      note.append(record_.header.note).append(")");
       out_.WriteLine(note);
       protocol.WriteLine(note);
     }

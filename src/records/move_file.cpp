@@ -1,8 +1,5 @@
 #include "records/move_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -10,6 +7,7 @@
 
 #include "records/text_encoding.h"
 #include "rules/move_generation.h"
+#include "shell/protocol_lines.h"
 #include "shell/protocol_sink.h"
 #include "shell/window_port.h"
 #include "shell/write_fully.h"
@@ -19,7 +17,6 @@ namespace {
 
 constexpr int kIncorrectStructure = BaseOf(265);  // "Incorrect file structure!"
 constexpr int kLoadedFromFile = BaseOf(1165);     // "Game has been loading from file"
-constexpr std::string_view kVersionHeader = "Velmora Version 6.55.0.14";
 
 constexpr std::size_t kPairStride = 128;
 constexpr std::size_t kBlackHalf = 64;
@@ -210,15 +207,7 @@ std::string move_file_bytes(const GameRecord& record, const MoveFileExtras& extr
 
 bool write_move_file(const std::filesystem::path& file, const GameRecord& record, const MoveFileExtras& extras,
                      std::string& error) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot write " + file.string();
-    return false;
-  }
-  const bool written = write_fully(fd, move_file_bytes(record, extras));
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed) error = "cannot write " + file.string();
-  return written && closed;
+  return write_whole_file(file, move_file_bytes(record, extras), error);
 }
 
 MoveFileLoad read_move_file_bytes(std::string_view bytes, GameRecord& record, WorkerTables& tables,

@@ -185,10 +185,10 @@ void MoveTextScanner::SetUpAsWritten(int start, int end, ScanResult& result) {
 
 void MoveTextScanner::ReportWrongMove(std::string_view plain, std::size_t at) {
   const GameHeader& h = header_;
-  std::string result = " *";
-  if (h.result != GameResult::Unknown) result = " " + std::string(result_token(h.result));
-  protocol_.WriteLine(" !!!!! " + h.event + " " + h.site + " " + h.date + " " + h.round + " " + h.white + " - " +
-                      h.black + " " + result);
+  std::string games_line = " !!!!! ";
+  games_line.append(h.event).append(" ").append(h.site).append(" ").append(h.date).append(" ").append(h.round);
+  games_line.append(" ").append(h.white).append(" - ").append(h.black).append("  ").append(result_token(h.result));
+  protocol_.WriteLine(games_line);
   const std::string wrong_move(texts_.Text(kWrongMoveText));
   protocol_.WriteLine(wrong_move + std::string(plain));
   // The marker stands under the place where no legal move was found.

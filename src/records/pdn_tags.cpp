@@ -74,9 +74,16 @@ std::string between_first_quotes(std::string_view line) {
   return std::string(line.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
 }
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0;;) {
+    const std::size_t found = text.find(from, at);
+    out.append(text.substr(at, found == std::string_view::npos ? std::string_view::npos : found - at));
+    if (found == std::string_view::npos) return out;
+    out.append(to);
+    at = found + from.size();
+  }
 }
 
 TagLine read_note_line(std::string_view line) {
@@ -86,9 +93,7 @@ TagLine read_note_line(std::string_view line) {
     tag.value = between_first_quotes(line);
     return tag;
   }
-  std::string arrows(line);
-  replace_all(arrows, "-", ">");
-  replace_all(arrows, ">>", ">");
+  const std::string arrows = replace_all(replace_all(line, "-", ">"), ">>", ">");
   tag.value = between_first_quotes(arrows);
   tag.written_moves = tag.value;
   return tag;
@@ -174,6 +179,14 @@ std::optional<GameResult> result_from_tag_value(std::string_view value) {
     if (value == token) return GameResult::Draw;
   return std::nullopt;
 }
+
+std::string pdn_tag_line(std::string_view name, std::string_view value) {
+  std::string line = "[";
+  line.append(name).append(" \"").append(value).append("\"]");
+  return line;
+}
+
+std::string date_for_writing(std::string date) { return replace_all(date, ".00", ".??"); }
 
 void store_tag(GameHeader& header, const TagLine& tag, std::string_view raw_line) {
   const std::string& value = tag.value;

@@ -1,6 +1,7 @@
-// Reading the tags of a game: which tag a line carries (found by key
-// words anywhere in the line, so that variant spellings and odd spacing
-// still read), its value, the normalised date and the result.
+// The tags of a game: which tag a line carries (found by key words
+// anywhere in the line, so that variant spellings and odd spacing still
+// read), its value, the normalised date and the result; and the tag line
+// the writers put down.
 #pragma once
 
 #include <optional>
@@ -50,6 +51,12 @@ std::string normalise_date(std::string_view date);
 // The result a Result tag's value gives; nullopt for a value we do not know
 // (the result stays unknown).
 std::optional<GameResult> result_from_tag_value(std::string_view value);
+
+// [Name "value"]
+std::string pdn_tag_line(std::string_view name, std::string_view value);
+
+// A date as the writers put it down: an unknown month or day ".00" as ".??".
+std::string date_for_writing(std::string date);
 
 // Stores one recognised tag into the header; the caller has handled FEN
 // (it moves the board) and the Opening's moves.

@@ -14,12 +14,17 @@ bool is_file_letter(char c) { return c >= 'a' && c <= 'h'; }
 
 char at_or_nul(std::string_view text, std::size_t at) { return at < text.size() ? text[at] : '\0'; }
 
-// A chess square at `at` ("c3"); 0 when there is none.
+// A chess square at `at` ("c3"); 0 when there is none or it is a light
+// square. Worked out rather than looked up: it is asked at every place of
+// every game read.
 int chess_square_at(std::string_view text, std::size_t at) {
   const char file = at_or_nul(text, at);
   const char row = at_or_nul(text, at + 1);
   if (!is_file_letter(file) || row < '1' || row > '8' || is_digit(at_or_nul(text, at + 2))) return 0;
-  return square_from_text(text.substr(at, 2));
+  const int column = file - 'a';
+  const int rank = row - '0';
+  if ((column + rank) % 2 == 0) return 0;
+  return (rank - 1) * 4 + column / 2 + 1;
 }
 
 // A numeric square at `at`: one or two digits that are neither part of a

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "records/game_text_lines.h"
 #include "records/text_encoding.h"
 #include "support/game_reading.h"
 
@@ -10,12 +9,7 @@ namespace velmora {
 namespace {
 
 using testing::GameReading;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::string_view line : split_lines(text)) lines.emplace_back(line);
-  return lines;
-}
+constexpr auto Lines = testing::LinesOf;
 
 const char* const kGames =
     "[Event \"Cup\"]\n[Site \"Riga\"]\n[White \"Ann\"]\n[Black \"Bob\"]\n[Date \"2001.05.??\"]\n[Round \"2\"]\n"

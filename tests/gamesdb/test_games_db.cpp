@@ -97,9 +97,10 @@ TEST(GamesDb, DeletedGamesAreMarkedAndRecovered) {
   db.recover_deleted();
   EXPECT_EQ(db.deleted_games, 0);
   EXPECT_EQ(db.game(3).deleted, 0);
-  db.clear();
+  EXPECT_TRUE(close_db(db));
   EXPECT_EQ(db.games_count(), 0);
   EXPECT_EQ(db.capacities().games, 30000);
+  EXPECT_FALSE(close_db(db));  // nothing loaded: the window has nothing to close
 }
 
 TEST(StoredKey, PacksSquaresAndSideIntoElevenPrintableBytes) {

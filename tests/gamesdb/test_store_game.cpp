@@ -106,6 +106,18 @@ TEST(StoreGame, AGameFromASetUpPositionKeepsItsStartAndSide) {
   EXPECT_TRUE(began_with_black(shown.record));
 }
 
+TEST(StoreGame, DeletedGamesComeBackAfterTheQuestion) {
+  GameReading reading;
+  reading.Read(kTwoGames);
+  reading.db.mark_deleted({1, 2});
+  reading.window.yes_no_answers = {false, true};
+  EXPECT_FALSE(ask_to_recover_deleted(reading.db, reading.window, reading.texts));
+  EXPECT_EQ(reading.db.deleted_games, 2);
+  EXPECT_TRUE(ask_to_recover_deleted(reading.db, reading.window, reading.texts));
+  EXPECT_EQ(reading.db.deleted_games, 0);
+  EXPECT_NE(reading.window.questions[0].find("2 Recover deleted parts?"), std::string::npos);
+}
+
 TEST(StoreGame, EditEntryTakesTheDialogsTexts) {
   GameReading reading;
   reading.Read(kTwoGames);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "gamesdb/stored_key.h"
+#include "records/game_files.h"
 #include "records/text_encoding.h"
 #include "support/game_reading.h"
 
@@ -52,6 +53,17 @@ TEST(GameReader, ReadsOneGameIntoTheRecord) {
   EXPECT_EQ(reading.record.notation[6].move_text, "c3-b4 ");
   EXPECT_EQ(report.board_label, "Game has been loading from file\n" + (reading.folder / "game.pdn").string());
   EXPECT_TRUE(reading.protocol.Contains("Game has been loading from file "));
+}
+
+TEST(GameReader, AFileWithoutAGameLeavesTheGameOnTheBoard) {
+  GameReading reading;
+  reading.Read(kOneGame);
+  for (const char* nothing : {"", "\n  \n\t\n"}) {
+    const ReadReport report = reading.Read(nothing);
+    EXPECT_EQ(report.outcome, ReadReport::Outcome::Read);
+    EXPECT_EQ(report.games, 0);
+    EXPECT_EQ(reading.MoveTexts().size(), 5u);
+  }
 }
 
 TEST(GameReader, AWrongMoveEndsTheGameWithFourProtocolLines) {
@@ -176,8 +188,8 @@ TEST(GameReader, ClipboardTextIsReadLikePdnAndShortTextIsRefused) {
   ASSERT_EQ(reading.window.messages.size(), 1u);
   EXPECT_NE(reading.window.messages[0].find("There is no text on the Clipboard"), std::string::npos);
   // A heading with the players' names before the moves is dropped.
-  const ReadReport read =
-      read_clipboard_text("Ivanov Sergei - Petrov Alexander. 1. c3-d4 f6-g5 2. b2-c3 g7-f6", context, {});
+  reading.window.clipboard = "Ivanov Sergei - Petrov Alexander. 1. c3-d4 f6-g5 2. b2-c3 g7-f6";
+  const ReadReport read = load_game_from_clipboard(context, {});
   EXPECT_EQ(read.outcome, ReadReport::Outcome::Read);
   EXPECT_EQ(read.errors, 0);
   EXPECT_EQ(reading.MoveTexts(), (std::vector<std::string>{"c3-d4", "f6-g5", "b2-c3", "g7-f6"}));

@@ -3,19 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "records/text_encoding.h"
-#include "records/game_text_lines.h"
 #include "support/game_reading.h"
 
 namespace velmora {
 namespace {
 
 using testing::GameReading;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::string_view line : split_lines(text)) lines.emplace_back(line);
-  return lines;
-}
+constexpr auto Lines = testing::LinesOf;
 
 std::string Write(GameReading& reading, GameTextOptions options = {}) {
   return write_game_text(reading.record, *reading.tables, options, reading.protocol);

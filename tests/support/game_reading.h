@@ -9,12 +9,20 @@
 
 #include "gamesdb/games_db.h"
 #include "records/game_reader.h"
+#include "records/game_text_lines.h"
 #include "rules/move_generation.h"
 #include "shell/protocol_sink.h"
 #include "support/recording_window.h"
 #include "support/temporary_folder.h"
 
 namespace velmora::testing {
+
+// The lines of a written text, without their line ends.
+inline std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::string_view line : split_lines(text)) lines.emplace_back(line);
+  return lines;
+}
 
 inline std::filesystem::path TestDataFile(const std::string& name) {
   return std::filesystem::path(VELMORA_TEST_DATA) / name;
