@@ -14,6 +14,13 @@ std::optional<std::string> Arguments::TakeOption(const std::string& name) {
   return value;
 }
 
+std::optional<std::string> Arguments::TakeLeadingWord() {
+  if (words_.empty() || words_.front().rfind("--", 0) == 0) return std::nullopt;
+  std::string word = words_.front();
+  words_.erase(words_.begin());
+  return word;
+}
+
 bool Arguments::TakeFlag(const std::string& name) {
   const auto at = std::find(words_.begin(), words_.end(), name);
   if (at == words_.end()) return false;
@@ -24,13 +31,6 @@ bool Arguments::TakeFlag(const std::string& name) {
 long long Arguments::TakeInteger(const std::string& name, long long fallback) {
   const std::optional<std::string> value = TakeOption(name);
   return value ? ParseInteger(*value, name) : fallback;
-}
-
-std::optional<std::string> Arguments::TakeSubcommand() {
-  if (words_.empty() || words_.front().rfind("--", 0) == 0) return std::nullopt;
-  std::string word = words_.front();
-  words_.erase(words_.begin());
-  return word;
 }
 
 std::vector<std::string> Arguments::Positionals() const {

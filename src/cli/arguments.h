@@ -14,15 +14,14 @@ class Arguments {
 
   // "--name value": the value, removed from the list; nullopt when absent.
   std::optional<std::string> TakeOption(const std::string& name);
+  // The first word when it is not an option (a subcommand), removed from
+  // the list; nullopt otherwise.
+  std::optional<std::string> TakeLeadingWord();
   // "--name": true when present, removed from the list.
   bool TakeFlag(const std::string& name);
   // An integer option; `fallback` when absent. Throws UsageError when the
   // value is not an integer.
   long long TakeInteger(const std::string& name, long long fallback);
-
-  // The first word when it is not an option (the subcommand of a command
-  // group such as "pdn stats"), removed from the list; nullopt otherwise.
-  std::optional<std::string> TakeSubcommand();
 
   // The words left once every option has been taken. Throws UsageError
   // when an unknown option ("--...") is among them.

@@ -8,6 +8,10 @@ namespace velmora::cli {
 
 int RunPerft(Arguments& arguments);
 int RunDivide(Arguments& arguments);
+int RunPosdb(Arguments& arguments);
+int RunPosdbBench(Arguments& arguments);
+int RunGo(Arguments& arguments);
+int RunBench(Arguments& arguments);
 int RunText(Arguments& arguments);
 int RunPdn(Arguments& arguments);
 

@@ -21,10 +21,20 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"perft", RunPerft, "perft [--fen FEN] [--generator records|successors|both] [--notation chess] DEPTH"},
       {"divide", RunDivide, "divide [--fen FEN] [--notation chess] DEPTH"},
+      {"go", RunGo,
+       "go [--fen FEN] [--movetime MS | --depth D] [--level easy|medium|hard] [--variant normal|giveaway] "
+       "[--home DIR] [--learn] [--book]"},
+      {"bench", RunBench, "bench"},
+      {"posdb", RunPosdb,
+       "posdb show --home DIR --fen FEN [--notation chess] [--variant normal|giveaway]\n"
+       "  velmora-cli posdb clean|compact|repair|update --home DIR [--variant normal|giveaway]\n"
+       "  velmora-cli posdb export --home DIR [--openings] [--variant normal|giveaway]\n"
+       "  velmora-cli posdb bench --home DIR [--records N]"},
       {"text", RunText, "text [--lang en|ru|fr|lt|pt] ENTRY"},
       {"pdn", RunPdn,
-       "pdn stats [--notation numeric|chess] FILE | pdn convert [--notation numeric|chess] IN OUT | "
-       "pdn bench [--notation numeric|chess] [--games N] [--data DIR]"},
+       "pdn stats [--notation numeric|chess] FILE\n"
+       "  velmora-cli pdn convert [--notation numeric|chess] IN OUT\n"
+       "  velmora-cli pdn bench [--notation numeric|chess] [--games N] [--data DIR]"},
   };
   return commands;
 }

@@ -14,6 +14,7 @@
 
 #include "cli/commands.h"
 #include "cli/common_options.h"
+#include "cli/console_ports.h"
 #include "gamesdb/games_db.h"
 #include "gamesdb/save_as_pdn.h"
 #include "records/game_files.h"
@@ -27,13 +28,6 @@
 
 namespace velmora::cli {
 namespace {
-
-// The protocol of a run goes to standard output, where the wrong moves
-// of a file are read.
-class PrintedProtocol final : public ProtocolSink {
- public:
-  void WriteLine(std::string_view line) override { std::cout << line << '\n'; }
-};
 
 // Everything the reader works on, made fresh for one run.
 struct ReadingSession {
@@ -73,12 +67,12 @@ std::string OneFile(Arguments& arguments, const char* what) {
   return rest[0];
 }
 
-int RunStats(Arguments& arguments) {
+int RunPdnStats(Arguments& arguments) {
   ReaderOptions options;
   options.notation = TakeNotation(arguments, kDefaultNotation);
   const std::string file = OneFile(arguments, "FILE");
   ReadingSession session;
-  PrintedProtocol protocol;
+  ConsoleProtocol protocol;
   ReaderContext context = session.Context(protocol);
   const LoadGameResult loaded = load_game_file(file, context, options);
   if (loaded.own) {
@@ -97,14 +91,14 @@ int RunStats(Arguments& arguments) {
   return 0;
 }
 
-int RunConvert(Arguments& arguments) {
+int RunPdnConvert(Arguments& arguments) {
   ReaderOptions options;
   options.notation = TakeNotation(arguments, kDefaultNotation);
   options.import_always = true;
   const std::vector<std::string> rest = arguments.Positionals();
   if (rest.size() != 2) throw UsageError{"expected IN and OUT"};
   ReadingSession session;
-  PrintedProtocol protocol;
+  ConsoleProtocol protocol;
   ReaderContext context = session.Context(protocol);
   const ReadReport report = read_game_file(rest[0], context, options);
   if (report.outcome != ReadReport::Outcome::Read) {
@@ -144,7 +138,7 @@ std::vector<std::string> GamesOfFolder(const std::filesystem::path& folder) {
   return games;
 }
 
-int RunBench(Arguments& arguments) {
+int RunPdnBench(Arguments& arguments) {
   ReaderOptions options;
   options.notation = TakeNotation(arguments, kDefaultNotation);
   const long long wanted = arguments.TakeInteger("--games", 10000);
@@ -186,11 +180,11 @@ int RunBench(Arguments& arguments) {
 }  // namespace
 
 int RunPdn(Arguments& arguments) {
-  const std::optional<std::string> sub = arguments.TakeSubcommand();
+  const std::optional<std::string> sub = arguments.TakeLeadingWord();
   if (!sub) throw UsageError{"expected stats, convert or bench"};
-  if (*sub == "stats") return RunStats(arguments);
-  if (*sub == "convert") return RunConvert(arguments);
-  if (*sub == "bench") return RunBench(arguments);
+  if (*sub == "stats") return RunPdnStats(arguments);
+  if (*sub == "convert") return RunPdnConvert(arguments);
+  if (*sub == "bench") return RunPdnBench(arguments);
   throw UsageError{"unknown pdn command " + *sub + " (stats, convert or bench)"};
 }
 

@@ -1,0 +1,122 @@
+// go: the engine's move in a position, with one line per finished
+// iteration of its deepening.
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/common_options.h"
+#include "cli/search_output.h"
+#include "positiondb/engine_book.h"
+#include "positiondb/startup.h"
+#include "rules/move_generation.h"
+#include "search/engine.h"
+#include "search/move_decision.h"
+
+namespace velmora::cli {
+namespace {
+
+constexpr long long kDefaultMoveTimeMs = 1000;
+constexpr long long kMaxGoDepth = kDefaultMaxDepth;
+
+class InfoPrinter final : public SearchDisplay {
+ public:
+  void OnIteration(const IterationReport& report) override {
+    std::cout << "info depth " << report.depth << " score " << report.value << " nodes " << report.nodes
+              << " time_ms " << report.elapsed_ms << " pv " << LineText(report.pv) << std::endl;
+  }
+};
+
+Level TakeLevel(Arguments& arguments) {
+  const std::string name = arguments.TakeOption("--level").value_or("hard");
+  if (name == "easy") return Level::Easy;
+  if (name == "medium") return Level::Medium;
+  if (name == "hard") return Level::Hard;
+  throw UsageError{"--level must be easy, medium or hard, not " + name};
+}
+
+// A man standing on the row where it would have been crowned cannot
+// arise in a game; the search would treat it as a king in places.
+std::optional<std::string> ImpossiblePiece(const Position& position) {
+  for (int s = 1; s <= kSquareCount; ++s) {
+    const bool white_crowning_row = s >= 29;
+    const bool black_crowning_row = s <= 4;
+    if ((position[s] == kWhiteMan && white_crowning_row) || (position[s] == kBlackMan && black_crowning_row))
+      return std::string(position[s] == kWhiteMan ? "a white" : "a black") + " man on its crowning row";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RunGo(Arguments& arguments) {
+  const StartPosition start = TakeStartPosition(arguments);
+  const std::optional<std::string> movetime = arguments.TakeOption("--movetime");
+  const std::optional<std::string> depth = arguments.TakeOption("--depth");
+  if (movetime && depth) throw UsageError{"give --movetime or --depth, not both"};
+  const Level level = TakeLevel(arguments);
+  const Variant variant = TakeVariant(arguments);
+  const std::filesystem::path folder = TakeProgramFolder(arguments);
+  const bool learn = arguments.TakeFlag("--learn");
+  const bool book = arguments.TakeFlag("--book");
+  if (!arguments.Positionals().empty()) throw UsageError{"unexpected argument " + arguments.Positionals().front()};
+  if (const std::optional<std::string> impossible = ImpossiblePiece(start.position))
+    throw UsageError{"impossible position: " + *impossible};
+
+  DecisionRequest request;
+  request.position = start.position;
+  request.side = start.side;
+  if (depth) {
+    const long long value = ParseInteger(*depth, "--depth");
+    if (value < 1 || value > kMaxGoDepth) throw UsageError{"--depth must be 1.." + std::to_string(kMaxGoDepth)};
+    request.max_depth = static_cast<int>(value);
+  } else {
+    request.budget_ms = movetime ? ParseInteger(*movetime, "--movetime") : kDefaultMoveTimeMs;
+    if (request.budget_ms < 1) throw UsageError{"--movetime must be a positive number of milliseconds"};
+  }
+
+  NullProtocol protocol;
+  Engine engine(protocol);
+  if (!engine.table_allocation().ok) {
+    std::cerr << "velmora-cli go: " << engine.table_allocation().message << '\n';
+    return 1;
+  }
+  engine.SetVariant(variant);
+  engine.SetLevel(level);
+  engine.LoadPatterns(folder);
+  DatabaseSwitches& switches = engine.settings().databases;
+  if (learn) switches.search_in_db = switches.adv_search_in_db = switches.selfteaching = true;
+  if (book) switches.search_in_db = switches.opening_books = true;
+  // The position database of the program folder: the book and where the
+  // engine learns. A file it cannot use is reported on standard error and
+  // the engine plays without it.
+  SilentWindow database_window;
+  std::unique_ptr<PositionDatabase> database;
+  std::unique_ptr<PositionDbBook> installed_book;
+  if (learn || book) {
+    database = std::make_unique<PositionDatabase>(folder, protocol, database_window, engine.giveaway());
+    if (!open_position_db(*database, {}))
+      std::cerr << "velmora-cli go: position database not usable: " << database->refusal() << '\n';
+    installed_book = std::make_unique<PositionDbBook>(*database, engine);
+  }
+  InfoPrinter printer;
+  engine.SetDisplay(&printer);
+
+  const DecisionResult result = DecideMove(engine, request);
+  if (!result.has_move) {
+    std::cerr << "velmora-cli go: " << (start.side == kWhite ? "White" : "Black")
+              << " to move has no legal move: the game is over\n";
+    std::cout << "bestmove none score " << result.value << " depth 0" << std::endl;
+    return 0;
+  }
+  if (result.internal_error) {
+    std::cerr << "velmora-cli go: the search stopped on an internal error\n";
+    return 1;
+  }
+  const PvMove move{result.from, result.to, HasCapture(start.position, start.side)};
+  std::cout << "bestmove " << MoveText(move) << " score " << result.value << " depth " << result.depth << std::endl;
+  return 0;
+}
+
+}  // namespace velmora::cli

@@ -1,0 +1,36 @@
+// Compaction and repair of the working database file: the "/c" and "/r"
+// switches of the start-up and `velmora-cli posdb compact|repair`.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "positiondb/position_database.h"
+
+namespace velmora {
+
+struct CompactionResult {
+  bool ok = false;
+  std::string log;  // what the store reports, also written to the protocol
+};
+
+// Rebuilds "Velmora_n.vdb" without its free space (VACUUM). The table is
+// closed for the time and opened again afterwards. A file that is not a
+// database is left untouched.
+CompactionResult compact_db(PositionDatabase& db);
+
+struct RepairResult {
+  bool ok = false;            // the working table is usable afterwards
+  std::string err_log;        // what the integrity check found; empty when nothing
+  bool rebuilt = false;       // the records were copied into a fresh file
+  long long copied = 0;       // records copied into the fresh file
+  std::filesystem::path kept_damaged;  // where the damaged file now lies
+};
+
+// Checks the file's integrity and rebuilds the index. A damaged file (or a
+// file that is not a database at all) is replaced by a fresh file holding
+// every record that could still be read; the damaged file is kept beside
+// it under a new name, never deleted.
+RepairResult repair_db(PositionDatabase& db);
+
+}  // namespace velmora

@@ -1,0 +1,117 @@
+// Progress display, time control, score text and position dump.
+#include "search/search_progress.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "search/engine.h"
+#include "search/score.h"
+
+namespace velmora {
+namespace {
+
+// The speed is measured every fourth display, over at least this long.
+constexpr int kSpeedCallInterval = 4;
+constexpr std::int64_t kSpeedIntervalMs = 400;
+// The display period is kept at a tenth of a second's nodes, so the
+// display (and the time control with it) runs every 20 ms: a budget is
+// kept to within that and a Stop click answers at once.
+constexpr std::uint64_t kDisplaysPerSecondTimesFive = 10;
+constexpr std::uint64_t kSmallestDisplayPeriod = 1000;
+// The endgame move choice's own searches stop after this long.
+constexpr std::int64_t kEndgameChoiceMs = 100;
+
+void ControlTime(Engine& engine, std::int64_t elapsed) {
+  SearchState& state = engine.state();
+  if (state.analysis || !state.clock.limited()) return;
+  if (elapsed >= state.clock.budget_ms - kTimeReserveMs) {
+    ++state.timeouts;
+    state.timed_out = true;
+    engine.RequestStop();
+  }
+}
+
+void ControlEndgameChoiceTime(Engine& engine, std::int64_t elapsed) {
+  SearchState& state = engine.state();
+  if (!state.endgame_choice_mark) return;
+  const bool fifth_spent = state.clock.limited() && elapsed >= state.clock.budget_ms / 5 - kTimeReserveMs;
+  if (elapsed > kEndgameChoiceMs || fifth_spent) engine.RequestStop();
+}
+
+void MeasureSpeed(Engine& engine) {
+  SearchState& state = engine.state();
+  if (++state.progress_calls % kSpeedCallInterval != 0) return;
+  const auto now = std::chrono::steady_clock::now();
+  const auto interval = std::chrono::duration_cast<std::chrono::milliseconds>(now - state.last_speed_check).count();
+  if (interval <= kSpeedIntervalMs) return;
+  const std::uint64_t nodes = engine.tables().kxod;
+  const std::uint64_t done = nodes >= state.last_speed_nodes ? nodes - state.last_speed_nodes : nodes;
+  state.nodes_per_second = done * 1000 / static_cast<std::uint64_t>(interval);
+  state.display_period = std::max(kSmallestDisplayPeriod, state.nodes_per_second / kDisplaysPerSecondTimesFive);
+  state.last_speed_check = now;
+  state.last_speed_nodes = nodes;
+}
+
+}  // namespace
+
+void ShowProgress(Engine& engine, int ply) {
+  (void)ply;
+  SearchState& state = engine.state();
+  WorkerTables& tables = engine.tables();
+  state.last_display_nodes = tables.kxod;
+  const std::int64_t elapsed = state.clock.ElapsedMs();
+
+  ProgressReport report;
+  report.nodes = tables.kxod;
+  report.elapsed_ms = elapsed;
+  report.nodes_per_second = state.nodes_per_second;
+  report.depth = state.iteration_depth;
+  report.root_move_index = state.plies[1].nsort[state.plies[1].current];
+  report.root_move_count = tables.kvs(1);
+  engine.display().OnProgress(report);
+
+  ControlTime(engine, elapsed);
+  ControlEndgameChoiceTime(engine, elapsed);
+  MeasureSpeed(engine);
+}
+
+std::string ScoreText(int value, int root_side) {
+  const char* const wins = root_side == kWhite ? "!!!!" : "xxx";
+  const char* const loses = root_side == kWhite ? "xxx" : "!!!!";
+  if (value >= 29001 && value <= 29899) return wins;
+  if (value >= -29899 && value <= -29001) return loses;
+  if (std::abs(value) < kWinNow) return std::to_string(value);
+  return "";
+}
+
+void DumpPosition(Engine& engine, int ply) {
+  const WorkerTables& tables = engine.tables();
+  engine.protocol().WriteLine(" -->vyv_d gl=" + std::to_string(ply) + " colxod=" +
+                              std::to_string(engine.state().game_side) +
+                              " col_yr=" + std::to_string(tables.colxod[ply]));
+  const Position& position = tables.position(ply);
+  for (int row = 8; row >= 1; --row) {
+    std::string line = row % 2 == 0 ? "  " : "";
+    for (int s = (row - 1) * 4 + 1; s <= row * 4; ++s) {
+      char field[8];
+      std::snprintf(field, sizeof field, "%4d", position[s]);
+      line += field;
+    }
+    engine.protocol().WriteLine(line);
+  }
+}
+
+void WaitPumpingEvents(Engine& engine, int milliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  ProgressReport report;
+  report.nodes = engine.tables().kxod;
+  while (std::chrono::steady_clock::now() < end) {
+    engine.display().OnProgress(report);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+}  // namespace velmora

@@ -1,0 +1,160 @@
+// The command-line tool's go and bench output, as outside checks read it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/cli_runner.h"
+#include "support/temporary_folder.h"
+
+namespace {
+
+using Output = velmora::testing::CliOutput;
+using velmora::testing::RunCli;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The legal moves of a position as divide lists them ("22-18", "22x15").
+std::vector<std::string> LegalMoves(const std::string& fen) {
+  std::vector<std::string> moves;
+  for (const std::string& line : Lines(RunCli("divide --fen " + fen + " 1").text))
+    if (line.rfind("total", 0) != 0) moves.push_back(line.substr(0, line.find(' ')));
+  return moves;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+bool IsNumber(const std::string& word) {
+  const std::size_t start = !word.empty() && word[0] == '-' ? 1 : 0;
+  return word.size() > start && word.find_first_not_of("0123456789", start) == std::string::npos;
+}
+
+// "22-18" or "22x15".
+bool IsMove(const std::string& word) {
+  const std::size_t separator = word.find_first_of("-x");
+  return separator != std::string::npos && separator > 0 && IsNumber(word.substr(0, separator)) &&
+         word[0] != '-' && IsNumber(word.substr(separator + 1)) && word[separator + 1] != '-';
+}
+
+// Words at even places are the given keys, the others numbers; then the rest.
+bool HasKeysAndNumbers(const std::vector<std::string>& words, const std::vector<std::string>& keys) {
+  if (words.size() < 2 * keys.size()) return false;
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    if (words[2 * i] != keys[i] || !IsNumber(words[2 * i + 1])) return false;
+  return true;
+}
+
+// "info depth <d> score <s> nodes <n> time_ms <t> pv <moves...>".
+bool IsInfoLine(const std::string& line) {
+  const std::vector<std::string> words = Words(line);
+  if (words.size() < 11 || words[0] != "info" || words[9] != "pv") return false;
+  if (!HasKeysAndNumbers({words.begin() + 1, words.begin() + 9}, {"depth", "score", "nodes", "time_ms"})) return false;
+  for (std::size_t i = 10; i < words.size(); ++i)
+    if (!IsMove(words[i])) return false;
+  return true;
+}
+
+// The best move of go's output, after checking every line's form.
+std::string BestMove(const Output& out) {
+  const std::vector<std::string> lines = Lines(out.text);
+  if (lines.empty()) return "";
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_TRUE(IsInfoLine(lines[i])) << lines[i];
+  // "bestmove <move> score <s> depth <d>".
+  const std::vector<std::string> words = Words(lines.back());
+  if (words.size() != 6 || words[0] != "bestmove" || !IsMove(words[1])) return "";
+  if (!HasKeysAndNumbers({words.begin() + 2, words.end()}, {"score", "depth"})) return "";
+  return words[1];
+}
+
+TEST(CliGo, PrintsIterationsThenALegalBestMove) {
+  struct Case {
+    const char* fen;
+    const char* options;
+  };
+  const Case cases[] = {
+      {"W:W21-32:B1-12", "--depth 8"},
+      {"B:W18,21,23-32:B1-12", "--depth 7"},
+      {"W:WK29,K30,20:BK4,K12,9", "--depth 8"},         // kings
+      {"W:W25,26,27:B22,15,14,7,6", "--depth 6"},        // a long capture
+      {"W:W21-32:B1-12", "--movetime 300 --level easy"},
+      {"B:W21-32:B1-12", "--depth 6 --variant giveaway"},
+  };
+  for (const Case& c : cases) {
+    const Output out = RunCli(std::string("go --fen ") + c.fen + " " + c.options);
+    EXPECT_EQ(out.exit_code, 0) << out.text;
+    const std::string best = BestMove(out);
+    const std::vector<std::string> legal = LegalMoves(c.fen);
+    EXPECT_NE(std::find(legal.begin(), legal.end(), best), legal.end()) << c.fen << "\n" << out.text;
+  }
+}
+
+TEST(CliGo, ReturnsWithinItsMoveTime) {
+  const auto begin = std::chrono::steady_clock::now();
+  const Output out = RunCli("go --movetime 500");
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count();
+  EXPECT_EQ(out.exit_code, 0);
+  EXPECT_FALSE(BestMove(out).empty()) << out.text;
+  EXPECT_LT(elapsed, 3000);  // generous: the sanitizers and a busy machine slow the start
+}
+
+TEST(CliGo, ASingleLegalMoveIsPlayedAndASideWithoutMovesIsReported) {
+  EXPECT_EQ(BestMove(RunCli("go --fen W:W22:B18,1 --movetime 200")), "22x15");
+  const Output none = RunCli("go --fen W:W29:B25,22");  // a1 blocked by b2 and c3
+  EXPECT_EQ(none.exit_code, 0);
+  EXPECT_NE(none.text.find("White to move has no legal move"), std::string::npos) << none.text;
+  EXPECT_NE(none.text.find("bestmove none score -30000 depth 0"), std::string::npos) << none.text;
+}
+
+TEST(CliGo, RefusesBadInputClearly) {
+  struct Case {
+    const char* arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"go --movetime 100 --depth 4", "not both"},
+      {"go --level expert", "--level"},
+      {"go --variant russian", "--variant"},
+      {"go --fen W:W1:B20", "crowning row"},
+      {"go --depth 0", "--depth"},
+      {"go --home /no/such/folder", "--home"},
+  };
+  for (const Case& c : cases) {
+    const Output out = RunCli(c.arguments);
+    EXPECT_EQ(out.exit_code, 2) << c.arguments;
+    EXPECT_NE(out.text.find(c.message), std::string::npos) << c.arguments << "\n" << out.text;
+  }
+}
+
+TEST(CliGo, AcceptsTheDatabaseSwitchesAndTheProgramFolder) {
+  const velmora::testing::TemporaryFolder folder;
+  const Output out = RunCli("go --depth 6 --learn --book --home " + folder.path().string());
+  EXPECT_EQ(out.exit_code, 0) << out.text;
+  EXPECT_FALSE(BestMove(out).empty());
+}
+
+TEST(CliBench, EndsWithItsFigures) {
+  const Output out = RunCli("bench");
+  EXPECT_EQ(out.exit_code, 0);
+  const std::vector<std::string> lines = Lines(out.text);
+  ASSERT_GE(lines.size(), 9u);  // at least eight positions, then the figures
+  const std::vector<std::string> words = Words(lines.back());
+  EXPECT_TRUE(words.size() == 7 && words[0] == "bench" &&
+              HasKeysAndNumbers({words.begin() + 1, words.end()}, {"nodes", "time_ms", "nps"}))
+      << lines.back();
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// velmora-cli posdb: the listing of a position's records and the
+// maintenance commands, as outside checks run them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "positiondb/position_database.h"
+#include "positiondb/position_key.h"
+#include "records/notation.h"
+#include "support/cli_runner.h"
+#include "support/temporary_folder.h"
+
+namespace velmora {
+namespace {
+
+using testing::RunCli;
+
+class CliPosdb : public ::testing::Test {
+ protected:
+  std::string Home() const { return " --home " + folder_.path().string(); }
+
+  void StoreStartRecords() {
+    NullProtocol protocol;
+    SilentWindow window;
+    PositionDatabase db(folder_.path(), protocol, window);
+    ASSERT_TRUE(db.Open());
+    const PositionKey key = key_of(Position::Initial(), kWhite);
+    db.table().Append({.pk = 0, .key = key, .deep = 100, .ocen = 15, .ver = 655, .fr = 9, .to = 13, .note = "Kol"});
+    db.table().Append({.pk = 0, .key = key, .deep = 24, .ocen = 40, .ver = 655, .fr = 10, .to = 14, .note = "learned"});
+  }
+
+  testing::TemporaryFolder folder_;
+  const std::string start_fen_ = position_to_fen(Position::Initial(), kWhite);
+};
+
+TEST_F(CliPosdb, ShowListsMoveOcenDeepVerNote) {
+  EXPECT_EQ(RunCli("posdb show" + Home() + " --fen " + start_fen_).text, "no records\n");
+  StoreStartRecords();
+  const testing::CliOutput out = RunCli("posdb show" + Home() + " --fen " + start_fen_);
+  EXPECT_EQ(out.exit_code, 0);
+  EXPECT_EQ(out.text, "21-17 15 100 655 Kol\n22-18 40 24 655 learned\n");
+  const testing::CliOutput chess = RunCli("posdb show" + Home() + " --notation chess --fen " + start_fen_);
+  EXPECT_EQ(chess.text.substr(0, 6), "a3-b4 ");
+}
+
+TEST_F(CliPosdb, MaintenanceCommandsReportWhatTheyDid) {
+  StoreStartRecords();
+  const testing::CliOutput clean = RunCli("posdb clean" + Home());
+  EXPECT_EQ(clean.exit_code, 0) << clean.text;
+  EXPECT_NE(clean.text.find("End of clearning Main DB    kol_del=1\n"), std::string::npos) << clean.text;
+  EXPECT_NE(clean.text.find("read 2 deleted 1\n"), std::string::npos) << clean.text;
+  const testing::CliOutput exported = RunCli("posdb export" + Home());
+  EXPECT_EQ(exported.exit_code, 0) << exported.text;
+  EXPECT_NE(exported.text.find("Database export report. Added records: 1"), std::string::npos) << exported.text;
+  EXPECT_TRUE(std::filesystem::exists(folder_ / kExportDbFile));
+  std::filesystem::copy_file(folder_ / kExportDbFile, folder_ / kUpdateSourceFile);
+  const testing::CliOutput updated = RunCli("posdb update" + Home());
+  EXPECT_EQ(updated.exit_code, 0) << updated.text;
+  EXPECT_NE(updated.text.find("Database import report. Added records: 1(1)"), std::string::npos) << updated.text;
+  const testing::CliOutput compacted = RunCli("posdb compact" + Home());
+  EXPECT_EQ(compacted.exit_code, 0) << compacted.text;
+  EXPECT_NE(compacted.text.find(" log=VACUUM"), std::string::npos);
+  const testing::CliOutput repaired = RunCli("posdb repair" + Home());
+  EXPECT_EQ(repaired.exit_code, 0) << repaired.text;
+  EXPECT_NE(repaired.text.find("integrity ok"), std::string::npos) << repaired.text;
+}
+
+TEST_F(CliPosdb, AFileThatIsNotADatabaseIsRefusedUntilRepaired) {
+  testing::WriteFile(folder_ / kWorkingDbFile, "no database here");
+  const testing::CliOutput show = RunCli("posdb show" + Home() + " --fen " + start_fen_);
+  EXPECT_EQ(show.exit_code, 1);
+  EXPECT_NE(show.text.find("position database not usable"), std::string::npos) << show.text;
+  EXPECT_EQ(RunCli("posdb clean" + Home()).exit_code, 1);
+  EXPECT_EQ(testing::ReadFile(folder_ / kWorkingDbFile), "no database here");
+  const testing::CliOutput repaired = RunCli("posdb repair" + Home());
+  EXPECT_EQ(repaired.exit_code, 0);
+  EXPECT_NE(repaired.text.find("damaged file kept as Velmora_n.vdb.damaged"), std::string::npos) << repaired.text;
+  EXPECT_EQ(RunCli("posdb show" + Home() + " --fen " + start_fen_).text, "no records\n");
+}
+
+TEST_F(CliPosdb, BenchPrintsItsFigures) {
+  const testing::CliOutput out = RunCli("posdb bench --records 300" + Home());
+  EXPECT_EQ(out.exit_code, 0) << out.text;
+  EXPECT_EQ(out.text.rfind("table records 300 build_ms ", 0), 0u) << out.text;
+  EXPECT_NE(out.text.find("lookups 600 hits 300 time_ms "), std::string::npos) << out.text;
+  EXPECT_NE(out.text.find(" lookups_per_second "), std::string::npos);
+  EXPECT_NE(out.text.find("learning_write writes 200 time_us_each "), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "posdb_bench"));
+}
+
+TEST_F(CliPosdb, GoLearnsIntoTheProgramFolder) {
+  // Two white kings can each take the last black man: a decided win.
+  const std::string fen = "W:WK22,K14:B18";
+  const testing::CliOutput go = RunCli("go --depth 4 --learn" + Home() + " --fen " + fen);
+  EXPECT_EQ(go.exit_code, 0) << go.text;
+  EXPECT_NE(go.text.find("bestmove 14x"), std::string::npos) << go.text;
+  const testing::CliOutput show = RunCli("posdb show" + Home() + " --fen " + fen);
+  EXPECT_EQ(show.text.rfind("14x", 0), 0u) << show.text;
+  EXPECT_NE(show.text.find(" 26 655 learned\n"), std::string::npos) << show.text;
+}
+
+TEST_F(CliPosdb, GoPlaysAStoredBookMoveWithoutSearch) {
+  StoreStartRecords();  // the opening entry 21-17
+  const testing::CliOutput book = RunCli("go --depth 6 --book" + Home());
+  EXPECT_EQ(book.exit_code, 0) << book.text;
+  EXPECT_EQ(book.text.rfind("info depth 100 score ", 0), 0u) << book.text;
+  EXPECT_NE(book.text.find(" nodes 0 "), std::string::npos) << book.text;
+  EXPECT_NE(book.text.find("\nbestmove 21-17 score "), std::string::npos) << book.text;
+  EXPECT_NE(book.text.find(" depth 100\n"), std::string::npos) << book.text;
+  const testing::CliOutput searched = RunCli("go --depth 6" + Home());
+  EXPECT_NE(searched.text.find("info depth 6 "), std::string::npos) << searched.text;
+}
+
+TEST_F(CliPosdb, RefusesBadUse) {
+  EXPECT_EQ(RunCli("posdb").exit_code, 2);
+  EXPECT_EQ(RunCli("posdb defrag" + Home()).exit_code, 2);
+  EXPECT_EQ(RunCli("posdb clean --home /no/such/folder").exit_code, 2);
+  EXPECT_EQ(RunCli("posdb show" + Home() + " --fen W:W99").exit_code, 2);
+}
+
+}  // namespace
+}  // namespace velmora
