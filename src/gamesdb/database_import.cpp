@@ -61,7 +61,7 @@ bool DatabaseGameBuilder::AppendMove(std::string_view text) {
   MoveEntry row;
   row.game = db_.games_count();
   row.ordinal = static_cast<std::int16_t>(half_moves_ + 1);
-  row.key = stored_key_of(tables_.position(kGamePly), side_);
+  row.key = key_of(tables_.position(kGamePly), side_);
   row.text = ShortMoveText(text);
   if (!db_.append_move(row)) {
     protocol_.WriteLine(" ERROR DB1209 kol_moves_pdn_db=" + std::to_string(db_.moves_count() + 1) +

@@ -112,7 +112,7 @@ std::string write_db_game(const GamesDb& db, int game_number, WorkerTables& tabl
   for (int row = range.first; row < range.end; ++row) {
     ++half_move;
     const MoveEntry& move = db.move(row);
-    const std::optional<DecodedStoredKey> after = decode_stored_key(move.key);
+    const std::optional<DecodedKey> after = decode_key(move.key);
     if (half_move % 2 == 1) out.line() += std::to_string((half_move + 1) / 2) + ".";
     std::string text(move.text.view());
     if (positions_known && after) {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gamesdb/stored_key.h"
+#include "positiondb/position_key.h"
 #include "records/game_header.h"
 #include "rules/position.h"
 
@@ -67,7 +67,7 @@ struct MoveEntry {
   std::int32_t game = 0;
   std::int32_t comment = 0;   // row number in the comment table, 0 none
   std::int16_t ordinal = 0;   // 1 for the game's first half-move
-  StoredKey key{};            // the position after the half-move, side to move included
+  PositionKey key{};            // the position after the half-move, side to move included
   ShortMoveText text;
 };
 

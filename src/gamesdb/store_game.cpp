@@ -92,7 +92,7 @@ bool store_game(const GameRecord& record, GamesDb& db, const SeatsAtTheBoard* se
       MoveEntry row;
       row.game = game_number;
       row.ordinal = static_cast<std::int16_t>(++ordinal);
-      row.key = stored_key_of(Position::FromSquares(*half->after), -mover);
+      row.key = key_of(Position::FromSquares(*half->after), -mover);
       row.text = ShortMoveText(half->text);
       if (!db.append_move(row)) {
         protocol.WriteLine(" ERROR DB1209 kol_moves_pdn_db=" + std::to_string(db.moves_count() + 1) +
@@ -177,7 +177,7 @@ bool load_game(const GamesDb& db, int game_number, GameRecord& record, WorkerTab
   BoardSquares last = entry.start;
   int half_move = 0;
   for (int row = range.first; row < range.end && half_move < kMaxHalfMoves; ++row) {
-    const std::optional<DecodedStoredKey> decoded = decode_stored_key(db.move(row).key);
+    const std::optional<DecodedKey> decoded = decode_key(db.move(row).key);
     if (!decoded) break;
     const int mover = side;
     if (mover == kBlack && record.npxoda >= kMaxFullMoves) break;

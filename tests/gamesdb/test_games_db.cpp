@@ -103,27 +103,5 @@ TEST(GamesDb, DeletedGamesAreMarkedAndRecovered) {
   EXPECT_FALSE(close_db(db));  // nothing loaded: the window has nothing to close
 }
 
-TEST(StoredKey, PacksSquaresAndSideIntoElevenPrintableBytes) {
-  const StoredKey white = stored_key_of(Position::Initial(), kWhite);
-  const StoredKey black = stored_key_of(Position::Initial(), kBlack);
-  for (int i = 0; i < kStoredKeyBytes; ++i) {
-    EXPECT_GE(white[i], 43);
-    EXPECT_LE(white[i], 215);
-  }
-  EXPECT_GE(white[10], 151);
-  EXPECT_LE(white[10], 179);
-  EXPECT_EQ(white[10] - black[10], 72);
-  EXPECT_TRUE(std::equal(white.begin(), white.begin() + 10, black.begin()));
-  Position kings = Position::Empty();
-  kings[1] = kWhiteKing;
-  kings[32] = kBlackKing;
-  kings[17] = kBlackMan;
-  const std::optional<DecodedStoredKey> decoded = decode_stored_key(stored_key_of(kings, kBlack));
-  ASSERT_TRUE(decoded);
-  EXPECT_TRUE(decoded->position.SameSquares(kings));
-  EXPECT_EQ(decoded->side, kBlack);
-  EXPECT_FALSE(decode_stored_key(StoredKey{}));
-}
-
 }  // namespace
 }  // namespace velmora

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "gamesdb/stored_key.h"
+#include "positiondb/position_key.h"
 #include "records/game_files.h"
 #include "records/text_encoding.h"
 #include "support/game_reading.h"
@@ -224,7 +224,7 @@ TEST(GameReader, SeveralGamesAreImportedIntoTheGamesDatabase) {
   // Each half-move keeps the key of the position after it.
   const GamesDb::MoveRange first = db.moves_of(1);
   EXPECT_EQ(db.move(first.first).ordinal, 1);
-  const std::optional<DecodedStoredKey> after = decode_stored_key(db.move(first.first).key);
+  const std::optional<DecodedKey> after = decode_key(db.move(first.first).key);
   ASSERT_TRUE(after);
   EXPECT_EQ(after->side, kBlack);
   EXPECT_EQ(after->position[square_from_text("d4")], kWhiteMan);

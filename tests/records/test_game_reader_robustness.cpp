@@ -5,7 +5,7 @@
 #include <fstream>
 #include <random>
 
-#include "gamesdb/stored_key.h"
+#include "positiondb/position_key.h"
 #include "support/game_reading.h"
 
 namespace velmora {
@@ -27,7 +27,7 @@ void ExpectConsistent(const GamesDb& db) {
     for (int row = range.first; row < range.end; ++row) {
       EXPECT_EQ(db.move(row).game, g);
       EXPECT_EQ(db.move(row).ordinal, row - range.first + 1);
-      EXPECT_TRUE(decode_stored_key(db.move(row).key).has_value());
+      EXPECT_TRUE(decode_key(db.move(row).key).has_value());
       const int comment = db.move(row).comment;
       if (comment != 0) {
         EXPECT_EQ(db.comment(comment).move_row, row);
