@@ -23,6 +23,13 @@ Notation TakeNotation(Arguments& arguments, Notation fallback) {
   throw UsageError{"--notation must be numeric or chess, not " + *value};
 }
 
+Language TakeLanguage(Arguments& arguments) {
+  const std::string code = arguments.TakeOption("--lang").value_or("en");
+  const std::optional<Language> language = LanguageFromCode(code);
+  if (!language) throw UsageError{"--lang must be en, ru, fr, lt or pt, not " + code};
+  return *language;
+}
+
 int TakeDepth(Arguments& arguments, int maximum) {
   const std::vector<std::string> rest = arguments.Positionals();
   if (rest.size() != 1) throw UsageError{"expected one DEPTH argument"};

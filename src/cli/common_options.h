@@ -3,6 +3,7 @@
 
 #include "cli/arguments.h"
 #include "records/notation.h"
+#include "shell/interface_texts.h"
 
 namespace velmora::cli {
 
@@ -17,6 +18,9 @@ StartPosition TakeStartPosition(Arguments& arguments);
 
 // "--notation numeric|chess": the notation of printed moves.
 Notation TakeNotation(Arguments& arguments, Notation fallback);
+
+// "--lang en|ru|fr|lt|pt": the language of interface texts; English when absent.
+Language TakeLanguage(Arguments& arguments);
 
 // The single positional DEPTH argument of perft-like commands.
 int TakeDepth(Arguments& arguments, int maximum);

@@ -1,5 +1,5 @@
 // go: the engine's move in a position, with one line per finished
-// iteration of its deepening.
+// iteration of its deepening, then the forecast and its assessment.
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -13,6 +13,7 @@
 #include "rules/move_generation.h"
 #include "search/engine.h"
 #include "search/move_decision.h"
+#include "search/move_report.h"
 
 namespace velmora::cli {
 namespace {
@@ -60,6 +61,7 @@ int RunGo(Arguments& arguments) {
   const std::filesystem::path folder = TakeProgramFolder(arguments);
   const bool learn = arguments.TakeFlag("--learn");
   const bool book = arguments.TakeFlag("--book");
+  const Language language = TakeLanguage(arguments);
   if (!arguments.Positionals().empty()) throw UsageError{"unexpected argument " + arguments.Positionals().front()};
   if (const std::optional<std::string> impossible = ImpossiblePiece(start.position))
     throw UsageError{"impossible position: " + *impossible};
@@ -88,6 +90,8 @@ int RunGo(Arguments& arguments) {
   DatabaseSwitches& switches = engine.settings().databases;
   if (learn) switches.search_in_db = switches.adv_search_in_db = switches.selfteaching = true;
   if (book) switches.search_in_db = switches.opening_books = true;
+  engine.settings().report.notation = Notation::Numeric;
+  engine.settings().report.language = language;
   // The position database of the program folder: the book and where the
   // engine learns. A file it cannot use is reported on standard error and
   // the engine plays without it.
@@ -114,6 +118,10 @@ int RunGo(Arguments& arguments) {
     std::cerr << "velmora-cli go: the search stopped on an internal error\n";
     return 1;
   }
+  // The tool has no game around the position: its first move is move 1,
+  // and no human plays either side.
+  const MoveReport report = ReportDecidedMove(engine, request, result, {.full_move = 1, .wrap_best_line = false});
+  std::cout << "forecast " << report.best_line << '\n' << "assessment " << report.assessment << '\n';
   const PvMove move{result.from, result.to, HasCapture(start.position, start.side)};
   std::cout << "bestmove " << MoveText(move) << " score " << result.value << " depth " << result.depth << std::endl;
   return 0;

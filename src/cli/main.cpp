@@ -23,7 +23,7 @@ const std::vector<Command>& Commands() {
       {"divide", RunDivide, "divide [--fen FEN] [--notation chess] DEPTH"},
       {"go", RunGo,
        "go [--fen FEN] [--movetime MS | --depth D] [--level easy|medium|hard] [--variant normal|giveaway] "
-       "[--home DIR] [--learn] [--book]"},
+       "[--home DIR] [--learn] [--book] [--lang en|ru|fr|lt|pt]"},
       {"bench", RunBench, "bench"},
       {"posdb", RunPosdb,
        "posdb show --home DIR --fen FEN [--notation chess] [--variant normal|giveaway]\n"

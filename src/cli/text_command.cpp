@@ -4,17 +4,11 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/common_options.h"
 #include "shell/interface_texts.h"
 
 namespace velmora::cli {
 namespace {
-
-Language TakeLanguage(Arguments& arguments) {
-  const std::string code = arguments.TakeOption("--lang").value_or("en");
-  const std::optional<Language> language = LanguageFromCode(code);
-  if (!language) throw UsageError{"--lang must be en, ru, fr, lt or pt, not " + code};
-  return *language;
-}
 
 // Only English entry numbers name a text: they are the numbers the texts
 // are known by, and any other number would depend on the language twice.

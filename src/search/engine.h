@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "records/notation.h"
 #include "rules/worker_tables.h"
 #include "search/evaluation.h"
 #include "search/extension_points.h"
 #include "search/score.h"
 #include "search/search_state.h"
 #include "search/transposition_table.h"
+#include "shell/interface_texts.h"
 #include "shell/protocol_sink.h"
 
 namespace velmora {
@@ -39,8 +41,19 @@ struct DatabaseSwitches {
   bool endgames_db = true;        // "endgames DB"
 };
 
+// How the search's reports read: move texts in the user's notation, texts
+// in the interface language, the information panel seen from one side and
+// with or without its details.
+struct ReportSettings {
+  Notation notation = kDefaultNotation;
+  Language language = Language::English;
+  int panel_side = kWhite;
+  bool panel_details = false;
+};
+
 struct EngineSettings {
   DatabaseSwitches databases;
+  ReportSettings report;
   // The analysis setting: 1..14 searches exactly that depth, above 15 the
   // depths 2..12; 0 is normal play.
   int analysis_depth = 0;

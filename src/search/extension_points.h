@@ -115,9 +115,20 @@ class EndgameDatabases {
     (void)engine, (void)ply, (void)side, (void)database_value;
     return {};
   }
+  // The database value of the position at `ply` (its moves generated):
+  // the 8-piece probe inside its scope, else the large-material database.
+  // The forecast follows the moves that keep this value.
+  virtual EndgameAnswer ProbeValue(Engine& engine, int ply, int side) {
+    (void)engine, (void)ply, (void)side;
+    return {};
+  }
   // True while the 16-piece endgame calculation runs: the search then
   // neither compresses forced moves nor prunes.
   virtual bool CalculatingEnd16() const { return false; }
+  // The counters a long analysis writes after every iteration, closing its
+  // protocol line: counts separated by ";", shares in "[" ... "%]" with "|"
+  // between. Empty while no database is open.
+  virtual std::string IterationStatistics() const { return {}; }
   // The first statistics line written at shut-down (the database counters).
   virtual std::string StatisticsLine() const {
     return " kol_povt_block_8=0 kol_povt_block_16=0 kol_poisk_end8=0 kol_poisk_end16=0";
@@ -141,6 +152,9 @@ class GameRecordPort {
 
 // ---------------------------------------------------------------------------
 // Display and progress.
+
+struct ScoreLabel;  // search/search_progress.h
+struct InfoPanel;   // search/info_panel.h
 
 // One move of a principal variation.
 struct PvMove {
@@ -177,8 +191,16 @@ class SearchDisplay {
   // let the window process its events (a Stop click raises the stop flag).
   // It runs on the search's thread and must return quickly.
   virtual void OnProgress(const ProgressReport& report) { (void)report; }
-  // The score of ply 1 or 2 changed (the short score text near the board).
-  virtual void OnScore(int value, int root_side) { (void)value, (void)root_side; }
+  // The short score text near the board changed.
+  virtual void OnScore(const ScoreLabel& label) { (void)label; }
+  // The search is working: show the busy cursor. The front end restores
+  // its own cursor when the decision returns.
+  virtual void OnBusy() {}
+  // The root move under search changed; its text in the user's notation.
+  virtual void OnCurrentMove(const std::string& move_text) { (void)move_text; }
+  // The information panel's content, a few times a second and after
+  // every iteration.
+  virtual void OnInfoPanel(const InfoPanel& panel) { (void)panel; }
   // One iteration of the deepening has finished.
   virtual void OnIteration(const IterationReport& report) { (void)report; }
   // The transposition table's fill gauge.

@@ -8,6 +8,8 @@
 #include "rules/move_generation.h"
 #include "rules/square_sets.h"
 #include "search/engine.h"
+#include "search/info_panel.h"
+#include "search/iteration_line.h"
 #include "search/root_search.h"
 
 namespace velmora {
@@ -92,6 +94,8 @@ void BeginDecision(Engine& engine, const DecisionRequest& request) {
   state.progress_calls = 0;
   state.last_speed_check = std::chrono::steady_clock::now();
   state.last_speed_nodes = 0;
+  state.last_panel_refresh = state.last_speed_check;
+  state.shown_root_move = 0;
   state.clock = DecisionClock{std::chrono::steady_clock::now(), request.budget_ms};
   state.analysis = request.budget_ms < 0;
   state.timed_out = false;
@@ -254,6 +258,8 @@ void ReportIteration(Engine& engine, const IterationResult& iteration) {
   const int length = iteration.depth + kPvExtraPlies;
   report.pv = PrincipalVariation(engine, iteration.best_index, length < kMaxPvLength ? length : kMaxPvLength);
   engine.display().OnIteration(report);
+  RefreshInfoPanel(engine);
+  WriteIterationLine(engine, iteration.depth, iteration.best_index, iteration.value);
 }
 
 void Record(Engine& engine, const IterationResult& iteration, DecisionResult& result) {

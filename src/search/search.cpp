@@ -41,7 +41,7 @@ int Conclude(Engine& engine, int ply, int alpha, int beta, int value) {
   value = ClampToWindow(value, alpha, beta);
   state.plies[ply].best_value = value;
   if (engine.StopRequested()) return value;
-  if (ply < kScorePlies) engine.display().OnScore(value, state.game_side);
+  if (ply < kScorePlies) ShowScore(engine, value);
   if (engine.tables().kxod - state.last_display_nodes > state.display_period / 5) ShowProgress(engine, ply);
   return value;
 }

@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
+#include "records/notation.h"
 #include "search/engine.h"
+#include "search/info_panel.h"
 #include "search/score.h"
 
 namespace velmora {
@@ -23,6 +26,9 @@ constexpr std::uint64_t kDisplaysPerSecondTimesFive = 10;
 constexpr std::uint64_t kSmallestDisplayPeriod = 1000;
 // The endgame move choice's own searches stop after this long.
 constexpr std::int64_t kEndgameChoiceMs = 100;
+// The score label keeps still once ply 2 sees a finished game.
+constexpr int kSteadyScoreLimit = 29990;
+constexpr std::size_t kShortScoreText = 5;
 
 void ControlTime(Engine& engine, std::int64_t elapsed) {
   SearchState& state = engine.state();
@@ -43,7 +49,6 @@ void ControlEndgameChoiceTime(Engine& engine, std::int64_t elapsed) {
 
 void MeasureSpeed(Engine& engine) {
   SearchState& state = engine.state();
-  if (++state.progress_calls % kSpeedCallInterval != 0) return;
   const auto now = std::chrono::steady_clock::now();
   const auto interval = std::chrono::duration_cast<std::chrono::milliseconds>(now - state.last_speed_check).count();
   if (interval <= kSpeedIntervalMs) return;
@@ -53,6 +58,26 @@ void MeasureSpeed(Engine& engine) {
   state.display_period = std::max(kSmallestDisplayPeriod, state.nodes_per_second / kDisplaysPerSecondTimesFive);
   state.last_speed_check = now;
   state.last_speed_nodes = nodes;
+}
+
+void ShowCurrentRootMove(Engine& engine) {
+  SearchState& state = engine.state();
+  WorkerTables& tables = engine.tables();
+  const PlyState& root = state.plies[1];
+  if (root.current < 1 || root.current > tables.kvs(1)) return;
+  const int index = root.nsort[root.current];
+  if (index == state.shown_root_move || index < 1 || index > tables.kvs(1)) return;
+  state.shown_root_move = index;
+  engine.display().OnCurrentMove(move_text(tables, 1, index, engine.settings().report.notation).text);
+}
+
+// The slower parts of the display, every fourth call.
+void EveryFourthCall(Engine& engine) {
+  SearchState& state = engine.state();
+  if (++state.progress_calls % kSpeedCallInterval != 0) return;
+  MeasureSpeed(engine);
+  if (InfoPanelDue(engine)) RefreshInfoPanel(engine);
+  ShowCurrentRootMove(engine);
 }
 
 }  // namespace
@@ -72,10 +97,11 @@ void ShowProgress(Engine& engine, int ply) {
   report.root_move_index = state.plies[1].nsort[state.plies[1].current];
   report.root_move_count = tables.kvs(1);
   engine.display().OnProgress(report);
+  engine.display().OnBusy();
 
   ControlTime(engine, elapsed);
   ControlEndgameChoiceTime(engine, elapsed);
-  MeasureSpeed(engine);
+  EveryFourthCall(engine);
 }
 
 std::string ScoreText(int value, int root_side) {
@@ -85,6 +111,15 @@ std::string ScoreText(int value, int root_side) {
   if (value >= -29899 && value <= -29001) return loses;
   if (std::abs(value) < kWinNow) return std::to_string(value);
   return "";
+}
+
+void ShowScore(Engine& engine, int value) {
+  SearchState& state = engine.state();
+  if (std::abs(state.plies[2].best_value) > kSteadyScoreLimit || engine.endgames().CalculatingEnd16()) return;
+  std::string text = ScoreText(value, state.game_side);
+  if (text == state.shown_score_text) return;
+  state.shown_score_text = text;
+  engine.display().OnScore(ScoreLabel{std::move(text), state.shown_score_text.size() < kShortScoreText});
 }
 
 void DumpPosition(Engine& engine, int ply) {

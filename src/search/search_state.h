@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 #include "rules/worker_tables.h"
 
@@ -70,6 +71,9 @@ struct SearchState {
   std::uint64_t nodes_per_second = 0;
   std::uint64_t timeouts = 0;
   bool timed_out = false;
+  std::chrono::steady_clock::time_point last_panel_refresh = std::chrono::steady_clock::now();
+  int shown_root_move = 0;      // successor index at ply 1 shown as the current move, 0 none
+  std::string shown_score_text;  // what the score label near the board shows
   // Set by the endgame move choice while its own root searches run: they
   // get a short time limit of their own.
   bool endgame_choice_mark = false;

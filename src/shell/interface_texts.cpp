@@ -51,6 +51,17 @@ std::optional<Language> LanguageFromCode(std::string_view code) {
   return std::nullopt;
 }
 
+void AppendGlued(std::string& text, std::string_view piece) {
+  const bool blank_at_join = !text.empty() && (text.back() == ' ' || (!piece.empty() && piece.front() == ' '));
+  if (blank_at_join) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    const std::size_t first = piece.find_first_not_of(' ');
+    piece.remove_prefix(first == std::string_view::npos ? piece.size() : first);
+    text += ' ';
+  }
+  text += piece;
+}
+
 std::string ToolButtonHint(std::string_view menu_text) {
   std::string hint(menu_text);
   hint.erase(std::remove(hint.begin(), hint.end(), '&'), hint.end());

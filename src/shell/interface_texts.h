@@ -62,6 +62,11 @@ Language LanguageFromSettingValue(std::string_view value);
 // The language of an ISO code ("en", "ru", "fr", "lt", "pt"); nullopt else.
 std::optional<Language> LanguageFromCode(std::string_view code);
 
+// Appends `piece` to `text` the way texts glued from several entries are
+// joined: where a blank ends one part and another begins the next (the
+// translations carry one or two at their ends) a single blank remains.
+void AppendGlued(std::string& text, std::string_view piece);
+
 // A tool button's hint: its menu item's text with every "&" removed.
 std::string ToolButtonHint(std::string_view menu_text);
 

@@ -67,15 +67,37 @@ bool IsInfoLine(const std::string& line) {
   return true;
 }
 
-// The best move of go's output, after checking every line's form.
+// A move of the forecast without its move number: "1.22-18" and
+// "1...11-15" both give the move.
+std::string WithoutMoveNumber(const std::string& word) {
+  const std::size_t dot = word.find('.');
+  if (dot == std::string::npos || dot == 0 || !IsNumber(word.substr(0, dot))) return word;
+  const std::size_t move = word.find_first_not_of('.', dot);
+  const std::size_t dots = move == std::string::npos ? 0 : move - dot;
+  return dots == 1 || dots == 3 ? word.substr(move) : "";
+}
+
+// "forecast 1.22-18 11-15 2.24-20 ..." beginning with the best move.
+bool IsForecastLine(const std::string& line, const std::string& best) {
+  const std::vector<std::string> words = Words(line);
+  if (words.size() < 2 || words[0] != "forecast" || WithoutMoveNumber(words[1]) != best) return false;
+  for (std::size_t i = 1; i < words.size(); ++i)
+    if (!IsMove(WithoutMoveNumber(words[i]))) return false;
+  return true;
+}
+
+// The best move of go's output, after checking every line's form: the
+// iterations, the forecast, the assessment, then the move.
 std::string BestMove(const Output& out) {
   const std::vector<std::string> lines = Lines(out.text);
-  if (lines.empty()) return "";
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_TRUE(IsInfoLine(lines[i])) << lines[i];
+  if (lines.size() < 3) return "";
+  for (std::size_t i = 0; i + 3 < lines.size(); ++i) EXPECT_TRUE(IsInfoLine(lines[i])) << lines[i];
   // "bestmove <move> score <s> depth <d>".
   const std::vector<std::string> words = Words(lines.back());
   if (words.size() != 6 || words[0] != "bestmove" || !IsMove(words[1])) return "";
   if (!HasKeysAndNumbers({words.begin() + 2, words.end()}, {"score", "depth"})) return "";
+  EXPECT_TRUE(IsForecastLine(lines[lines.size() - 3], words[1])) << lines[lines.size() - 3];
+  EXPECT_EQ(lines[lines.size() - 2].rfind("assessment ", 0), 0u) << lines[lines.size() - 2];
   return words[1];
 }
 
@@ -131,12 +153,26 @@ TEST(CliGo, RefusesBadInputClearly) {
       {"go --fen W:W1:B20", "crowning row"},
       {"go --depth 0", "--depth"},
       {"go --home /no/such/folder", "--home"},
+      {"go --lang de", "--lang"},
   };
   for (const Case& c : cases) {
     const Output out = RunCli(c.arguments);
     EXPECT_EQ(out.exit_code, 2) << c.arguments;
     EXPECT_NE(out.text.find(c.message), std::string::npos) << c.arguments << "\n" << out.text;
   }
+}
+
+TEST(CliGo, TheAssessmentIsInTheLanguageAsked) {
+  // White to move wins: c3-b4 leaves Black's man only losing moves.
+  const std::string win = "go --fen W:W21,22:B14 --depth 6";
+  const Output english = RunCli(win);
+  EXPECT_NE(english.text.find("\nassessment White will have a win"), std::string::npos) << english.text;
+  const Output russian = RunCli(win + " --lang ru");
+  EXPECT_NE(russian.text.find("\nassessment Белые выиграют"), std::string::npos) << russian.text;
+  EXPECT_EQ(BestMove(english), BestMove(russian));
+
+  const Output quiet = RunCli("go --depth 4 --lang fr");
+  EXPECT_NE(quiet.text.find("\nassessment Prévision : "), std::string::npos) << quiet.text;
 }
 
 TEST(CliGo, AcceptsTheDatabaseSwitchesAndTheProgramFolder) {
