@@ -300,7 +300,8 @@ void ReaderRun::ReadTagLine(const std::string& line, GameBuilder& builder, GameH
     has_fen = true;
   }
   if (tag.kind == TagKind::Note && !tag.written_moves.empty()) {
-    const ScanSettings settings{options_.notation, pdn(), has_fen};
+    // An opening's name is no game: what does not read as moves is skipped.
+    const ScanSettings settings{options_.notation, false, has_fen};
     MoveTextScanner scanner(builder, context_.tables, header, protocol_, context_.texts, settings);
     const ScanResult scanned = scanner.Scan(tag.written_moves);
     if (scanned.setup_fen && !has_fen) header.fen = game_tags.fen = *scanned.setup_fen;

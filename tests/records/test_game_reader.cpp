@@ -157,6 +157,11 @@ TEST(GameReader, MovesWrittenWithAnArrowSetUpTheBoardOrArePlayedAsWritten) {
   EXPECT_TRUE(expected.SameSquares(reading.record.pairs[1].before_white));
   EXPECT_EQ(reading.record.header.fen, position_to_fen(expected, kWhite));
   EXPECT_EQ(reading.MoveTexts(), (std::vector<std::string>{"g3-h4"}));
+  // The opening's name around such moves is no wrong move.
+  report = reading.Read("[Event \"x\"]\n[Opening \"c3>d4, the old city opening as the masters played it\"]\n1. g3-h4 *\n");
+  EXPECT_EQ(report.errors, 0);
+  EXPECT_EQ(reading.ProtocolLinesContaining("Wrong move! "), 0);
+  EXPECT_EQ(reading.MoveTexts(), (std::vector<std::string>{"g3-h4"}));
   // With one, such moves are played as they stand.
   ReaderOptions numeric;
   numeric.notation = Notation::Numeric;
