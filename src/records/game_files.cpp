@@ -11,11 +11,6 @@ namespace {
 constexpr int kLoadTitle = BaseOf(1115);  // "Velmora - load game "
 constexpr std::string_view kOpenFilter = "Velmora game|*.vgm|TXT file|*.txt|PDN file|*.pdn;*pgn";
 
-std::string lowered(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 }  // namespace
 
 SaveGameResult write_game_file(const std::filesystem::path& file, GameFileForm form, GameRecord& record,
@@ -83,8 +78,7 @@ ReadReport load_game_from_clipboard(ReaderContext& context, const ReaderOptions&
 
 LoadGameResult load_game_file(const std::filesystem::path& file, ReaderContext& context, const ReaderOptions& options) {
   LoadGameResult result;
-  const std::string extension = lowered(file.extension().string());
-  if (extension == ".txt" || extension == ".pdn" || extension == ".pgn") {
+  if (game_file_kind(file) != GameFileKind::Own) {
     result.text = read_game_file(file, context, options);
     return result;
   }

@@ -1,6 +1,7 @@
 #include "records/game_reader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <memory>
 #include <system_error>
@@ -49,12 +50,6 @@ struct Source {
   std::string name;
   std::string text;  // UTF-8
 };
-
-std::string lowered_extension(const std::filesystem::path& file) {
-  std::string extension = file.extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension;
-}
 
 std::optional<std::string> read_whole_file(const std::filesystem::path& file, std::string& error) {
   std::error_code code;
@@ -376,10 +371,17 @@ void ReaderRun::FinishOneGame() {
 
 }  // namespace
 
+GameFileKind game_file_kind(const std::filesystem::path& file) {
+  std::string extension = file.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == ".pdn" || extension == ".pgn") return GameFileKind::Pdn;
+  if (extension == ".txt") return GameFileKind::Txt;
+  return GameFileKind::Own;
+}
+
 ReadReport read_game_file(const std::filesystem::path& file, ReaderContext& context, const ReaderOptions& options) {
   Source source;
-  const std::string extension = lowered_extension(file);
-  source.kind = extension == ".pdn" || extension == ".pgn" ? SourceKind::Pdn : SourceKind::Txt;
+  source.kind = game_file_kind(file) == GameFileKind::Pdn ? SourceKind::Pdn : SourceKind::Txt;
   source.name = file.string();
   std::string error;
   const std::optional<std::string> bytes = read_whole_file(file, error);

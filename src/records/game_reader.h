@@ -73,8 +73,13 @@ struct ReadReport {
   bool show_games_db = false;
 };
 
-// Reads a PDN or plain-text file (by its extension: ".pdn" and ".pgn" are
-// PDN, anything else plain text).
+// What a game file holds, by its extension (any case): ".pdn" and ".pgn"
+// are PDN, ".txt" plain text, anything else the program's own game file.
+enum class GameFileKind { Pdn, Txt, Own };
+GameFileKind game_file_kind(const std::filesystem::path& file);
+
+// Reads a PDN or plain-text file (PDN by its kind above, anything else as
+// plain text).
 ReadReport read_game_file(const std::filesystem::path& file, ReaderContext& context, const ReaderOptions& options);
 
 // Reads text from the clipboard (refused when shorter than 51 characters).
