@@ -15,5 +15,6 @@ int RunGo(Arguments& arguments);
 int RunBench(Arguments& arguments);
 int RunText(Arguments& arguments);
 int RunSelfplay(Arguments& arguments);
+int RunPdn(Arguments& arguments);
 
 }  // namespace velmora::cli

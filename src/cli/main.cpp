@@ -36,6 +36,10 @@ const std::vector<Command>& Commands() {
        "  velmora-cli egdb info --dir DIR [--variant normal|giveaway]\n"
        "  velmora-cli egdb bench --dir DIR [--probes N]"},
       {"selfplay", RunSelfplay, "selfplay [--games N] [--movetime MS] [--fen FEN] [--home DIR] [--out FILE]"},
+      {"pdn", RunPdn,
+       "pdn stats [--notation numeric|chess] FILE\n"
+       "  velmora-cli pdn convert [--notation numeric|chess] IN OUT\n"
+       "  velmora-cli pdn bench [--notation numeric|chess] [--games N] [--data DIR]"},
   };
   return commands;
 }

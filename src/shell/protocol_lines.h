@@ -37,6 +37,10 @@ inline constexpr int kSec = 729;             // "sec"
 inline constexpr int kGiveaway = 1689;       // "Giveaway"
 }  // namespace protocol_text
 
+// The program and its version as the protocol's header and the window
+// caption name them.
+inline constexpr std::string_view kVersionHeader = "Velmora Version 6.55.0.14";
+
 // The English texts of the bases above; empty for any other base.
 std::string english_protocol_text(int base);
 

@@ -35,6 +35,25 @@ struct DrawWindowContent {
 
 // Closed: the user closed the window without pressing a button.
 enum class DrawWindowAnswer { Yes, No, Ok, Closed };
+struct HeaderDialogFields;
+
+// What a file dialog shows: "filter" is "Name|*.ext|Name|*.ext" as the
+// program's dialogs list their forms; indexes count from 1.
+struct FileDialogRequest {
+  std::string caption;
+  std::string filter;
+  std::string folder;
+  std::string proposed_name;
+  std::string default_extension;
+  int filter_index = 1;
+};
+
+// The file the user chose (empty when cancelled) and the form he picked.
+struct FileChoice {
+  std::string path;
+  int filter_index = 0;
+  bool chosen() const { return !path.empty(); }
+};
 
 class WindowPort {
  public:
@@ -96,6 +115,23 @@ class WindowPort {
   }
   // The application's title in the task bar (the last move while thinking).
   virtual void SetApplicationTitle(std::string_view title) { (void)title; }
+  // The text on the clipboard; empty when it holds none.
+  virtual std::string ClipboardText() { return {}; }
+  // The open and save dialogs. The default cancels.
+  virtual FileChoice ChooseFileToOpen(const FileDialogRequest& request) {
+    (void)request;
+    return {};
+  }
+  virtual FileChoice ChooseFileToSave(const FileDialogRequest& request) {
+    (void)request;
+    return {};
+  }
+  // The header dialog of a game: shows `fields` and leaves the user's
+  // edits in them; true when confirmed. The default cancels.
+  virtual bool EditGameHeader(HeaderDialogFields& fields) {
+    (void)fields;
+    return false;
+  }
 };
 
 // The command-line tool's window: asks nothing, shows nothing.

@@ -6,9 +6,11 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "records/game_header.h"
 #include "shell/window_port.h"
 
 namespace velmora::testing {
@@ -32,6 +34,14 @@ class RecordingWindow : public WindowPort {
   int beeps = 0;
   std::vector<std::pair<int, int>> move_sounds;  // times, gap
   std::function<void()> on_pump;
+  // The clipboard's text, the files the dialogs give (cancel when empty)
+  // and the header dialog's answers (nullopt: cancel; else the fields the
+  // user leaves in it).
+  std::string clipboard;
+  std::deque<FileChoice> file_choices;
+  std::vector<FileDialogRequest> file_requests;
+  std::deque<std::optional<HeaderDialogFields>> header_answers;
+  std::vector<HeaderDialogFields> headers_shown;
 
   bool AskYesNo(std::string_view caption, std::string_view question) override {
     questions.push_back(std::string(caption) + ": " + std::string(question));
@@ -75,6 +85,28 @@ class RecordingWindow : public WindowPort {
   void Beep() override { ++beeps; }
   void PlayMoveSound(int times, int gap_ms) override { move_sounds.emplace_back(times, gap_ms); }
   void SetApplicationTitle(std::string_view title) override { titles.emplace_back(title); }
+  std::string ClipboardText() override { return clipboard; }
+  FileChoice ChooseFileToOpen(const FileDialogRequest& request) override { return NextFile(request); }
+  FileChoice ChooseFileToSave(const FileDialogRequest& request) override { return NextFile(request); }
+  bool EditGameHeader(HeaderDialogFields& fields) override {
+    headers_shown.push_back(fields);
+    if (header_answers.empty() || !header_answers.front()) {
+      if (!header_answers.empty()) header_answers.pop_front();
+      return false;
+    }
+    fields = *header_answers.front();
+    header_answers.pop_front();
+    return true;
+  }
+
+ private:
+  FileChoice NextFile(const FileDialogRequest& request) {
+    file_requests.push_back(request);
+    if (file_choices.empty()) return {};
+    const FileChoice choice = file_choices.front();
+    file_choices.pop_front();
+    return choice;
+  }
 };
 
 }  // namespace velmora::testing

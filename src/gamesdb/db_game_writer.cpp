@@ -1,0 +1,144 @@
+#include "gamesdb/db_game_writer.h"
+
+#include <vector>
+
+#include "records/capture_route.h"
+#include "records/notation.h"
+#include "records/pdn_tags.h"
+#include "records/text_lines.h"
+
+namespace velmora {
+namespace {
+
+void write_tags(const GameEntry& entry, DbGameFormat format, TextLines& out) {
+  if (format == DbGameFormat::Pdn) {
+    auto text_tag = [&](std::string_view name, const std::string& value) {
+      if (!value.empty()) out.WriteLine(pdn_tag_line(name, value));
+    };
+    auto number_tag = [&](std::string_view name, std::int32_t value) {
+      if (value != 0) out.WriteLine(pdn_tag_line(name, std::to_string(value)));
+    };
+    text_tag("White", entry.white);
+    text_tag("Black", entry.black);
+    text_tag("Event", entry.event);
+    text_tag("Site", entry.site);
+    text_tag("Date", entry.date);
+    text_tag("Round", entry.round);
+    text_tag("Time", entry.time);
+    text_tag("Mode", entry.mode);
+    if (entry.result == GameResult::Unknown)
+      out.WriteLine("[Result *]");
+    else
+      out.WriteLine(pdn_tag_line("Result", result_token(entry.result)));
+    text_tag("Whitetitle", entry.whitetitle);
+    text_tag("Blacktitle", entry.blacktitle);
+    number_tag("Whiterate", entry.whiterate);
+    number_tag("Blacrate", entry.blackrate);
+    text_tag("Note", entry.note);
+  }
+  const Position start = Position::FromSquares(entry.start);
+  const int side = entry.start_side == kBlack ? kBlack : kWhite;
+  if (!start.SameSquares(Position::Initial()) || side != kWhite) out.WriteLine(pdn_tag_line("Fen", position_to_fen(start, side)));
+  if (format == DbGameFormat::Pdn) out.WriteLine(pdn_tag_line("Gametype", "26"));
+}
+
+// The comment after a move: the first piece fills the line the move is on,
+// further pieces take lines of about 80 characters; each piece ends where a
+// blank stood (the blank itself becomes the line end), so reading the
+// lines back joined by one blank gives the comment unchanged.
+void write_comment(std::string_view comment, TextLines& out) {
+  // Byte offset of every character, and one past the end.
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < comment.size(); ++i)
+    if ((static_cast<unsigned char>(comment[i]) & 0xC0) != 0x80) at.push_back(i);
+  const int length = static_cast<int>(at.size());
+  at.push_back(comment.size());
+  auto slice = [&](int first, int end) { return comment.substr(at[first], at[end] - at[first]); };
+  auto is_blank = [&](int i) { return comment[at[i]] == ' '; };
+
+  const int on_line = static_cast<int>(out.line_characters());
+  if (on_line + length < 72) {
+    out.line().append(comment);
+    out.EndLine();
+    return;
+  }
+  // The first piece ends at the last blank among characters 64 - L .. 74 - L.
+  int first_end = std::min(74 - on_line, length);
+  int next = first_end;
+  for (int i = std::min(74 - on_line, length) - 1; i >= std::max(64 - on_line - 1, 1); --i) {
+    if (is_blank(i)) {
+      first_end = i;
+      next = i + 1;
+      break;
+    }
+  }
+  if (first_end > 0) out.line().append(slice(0, first_end));
+  out.EndLine();
+  if (first_end <= 0) next = 0;
+  // Further pieces end at the last blank within 15 characters before
+  // start + 80 that does not follow a full stop.
+  while (next < length) {
+    const int start = next;
+    int end = length;
+    next = length;
+    if (length - start > 80) {
+      end = start + 80;
+      next = end;
+      for (int i = start + 80 - 1; i >= start + 80 - 15; --i) {
+        if (is_blank(i) && comment[at[i - 1]] != '.') {
+          end = i;
+          next = i + 1;
+          break;
+        }
+      }
+    }
+    out.WriteLine(slice(start, end));
+  }
+}
+
+}  // namespace
+
+std::string write_db_game(const GamesDb& db, int game_number, WorkerTables& tables, const DbGameWriteOptions& options) {
+  TextLines out;
+  if (game_number < 1 || game_number > db.games_count()) return {};
+  const GameEntry& entry = db.game(game_number);
+  write_tags(entry, options.format, out);
+
+  const GamesDb::MoveRange range = db.moves_of(game_number);
+  BoardSquares before = entry.start;
+  int side = entry.start_side == kBlack ? kBlack : kWhite;
+  bool positions_known = true;
+  int half_move = 0;
+  for (int row = range.first; row < range.end; ++row) {
+    ++half_move;
+    const MoveEntry& move = db.move(row);
+    const std::optional<DecodedKey> after = decode_key(move.key);
+    if (half_move % 2 == 1) out.line() += std::to_string((half_move + 1) / 2) + ".";
+    std::string text(move.text.view());
+    if (positions_known && after) {
+      const BoardSquares after_squares = after->position.Squares();
+      text = written_half_move(tables, text, before, side, &after_squares);
+      before = after_squares;
+      side = after->side;
+    } else {
+      positions_known = false;
+    }
+    out.line() += text + " ";
+    const std::string_view comment = db.comment_of_move(row);
+    if (options.format == DbGameFormat::Pdn && !comment.empty() && !options.colour_mirrored) {
+      write_comment(comment, out);
+      continue;
+    }
+    const std::size_t characters = out.line_characters();
+    if (characters > 76 || (half_move % 2 == 0 && characters > 65)) out.EndLine();
+  }
+  if (!out.line().empty()) out.EndLine();
+  if (options.format == DbGameFormat::Pdn) {
+    const std::string result = entry.result == GameResult::Unknown ? "*" : std::string(result_token(entry.result));
+    out.WriteLine(std::string(" ").append(result));
+  }
+  out.WriteLine("");
+  return out.text();
+}
+
+}  // namespace velmora

@@ -1,0 +1,159 @@
+#include "gamesdb/games_db.h"
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+
+#include "shell/protocol_sink.h"
+
+namespace velmora {
+
+ShortMoveText::ShortMoveText(std::string_view text) {
+  // Cut at a character boundary so the text stays valid UTF-8.
+  std::size_t length = std::min(text.size(), bytes_.size());
+  while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+  std::copy_n(text.begin(), length, bytes_.begin());
+  length_ = static_cast<std::uint8_t>(length);
+}
+
+TableCapacities capacities_for(int stored, int incoming, int largest_total_sized) {
+  const long long total = static_cast<long long>(stored) + incoming;
+  constexpr TableCapacities kSmall{30000, 2100000, 90000};
+  if (total <= 20000) return kSmall;
+  if (total <= largest_total_sized) return {};  // sized for as many before
+  const auto clamp = [](long long rows) { return static_cast<int>(std::min<long long>(rows, 0x7FFFFFFF)); };
+  return {clamp(total + 10000), clamp((total + 2000) * 65), clamp(total > 99999 ? total : 5 * total)};
+}
+
+GamesDb::SizingResult GamesDb::size_for_import(int incoming, ProtocolSink& protocol) {
+  const TableCapacities wanted = capacities_for(games_count(), incoming, largest_total_sized_);
+  const int total = games_count() + std::max(incoming, 0);
+  if (total > 20000) largest_total_sized_ = std::max(largest_total_sized_, total);
+  // Each table grows only; a failure leaves it as it was.
+  auto grow = [&](auto& table, int& capacity, int rows, const std::string& line, const char* box) -> SizingResult {
+    if (rows <= capacity) return {};
+    try {
+      table.reserve(static_cast<std::size_t>(rows));
+    } catch (const std::bad_alloc&) {
+      protocol.WriteLine(line);
+      return {false, box};
+    } catch (const std::length_error&) {
+      protocol.WriteLine(line);
+      return {false, box};
+    }
+    capacity = rows;
+    return {};
+  };
+  SizingResult result = grow(games_, capacities_.games, wanted.games, " ERROR P1423 memory allocated  ",
+                             "ERROR P1423 No enough memory!!!");
+  if (!result.ok) return result;
+  result = grow(moves_, capacities_.moves, wanted.moves,
+                " ERROR P1424 memory allocated  max_moves_in_db=" + std::to_string(wanted.moves),
+                "ERROR P1424 No enough memory!!!");
+  if (!result.ok) return result;
+  return grow(comments_, capacities_.comments, wanted.comments,
+              " ERROR P1425 memory allocated  max_moves_in_db=" + std::to_string(wanted.comments),
+              "ERROR P1425 No enough memory!!!");
+}
+
+GamesDb::MoveRange GamesDb::moves_of(int game_number) const {
+  MoveRange range;
+  if (game_number < 1 || game_number > games_count()) return range;
+  range.first = game(game_number).first_move;
+  range.end = range.first;
+  if (range.first < 1) return range;
+  while (range.end <= moves_count()) {
+    const MoveEntry& row = move(range.end);
+    if (row.game != game_number || (range.end > range.first && row.ordinal == 1)) break;
+    ++range.end;
+  }
+  return range;
+}
+
+std::string_view GamesDb::comment_of_move(int row) const {
+  if (row < 1 || row > moves_count()) return {};
+  const int index = move(row).comment;
+  if (index < 1 || index > comments_count()) return {};
+  return comment(index).text;
+}
+
+bool GamesDb::append_game(const GameEntry& entry) {
+  if (games_count() >= capacities_.games) return false;
+  games_.push_back(entry);
+  return true;
+}
+
+bool GamesDb::append_move(const MoveEntry& entry) {
+  if (moves_count() >= capacities_.moves) return false;
+  moves_.push_back(entry);
+  return true;
+}
+
+void GamesDb::add_comment(std::string_view text, int row, ProtocolSink& protocol) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos || row < 1 || row > moves_count()) return;
+  // The last row of the table stays free, as the table always had it.
+  if (comments_count() + 1 >= capacities_.comments) {
+    protocol.WriteLine(" ERRROR COM1925  kol_moves_pdn_db_comment=" + std::to_string(comments_count() + 1) +
+                       " length=" + std::to_string(capacities_.comments));
+    return;
+  }
+  comments_.push_back(CommentEntry{1, 0, row, std::string(text)});
+  move(row).comment = comments_count();
+}
+
+void GamesDb::drop_last_game() {
+  if (games_.empty()) return;
+  const GameEntry& last = games_.back();
+  const int first_row = std::max(last.first_move, 1);
+  if (first_row <= moves_count()) moves_.resize(static_cast<std::size_t>(first_row - 1));
+  while (!comments_.empty() && comments_.back().move_row >= first_row) comments_.pop_back();
+  if (last.deleted != 0) --deleted_games;
+  games_.pop_back();
+}
+
+void GamesDb::mark_deleted(const std::vector<int>& game_numbers) {
+  for (int number : game_numbers) {
+    if (number < 1 || number > games_count() || game(number).deleted != 0) continue;
+    game(number).deleted = 1;
+    ++deleted_games;
+  }
+}
+
+void GamesDb::recover_deleted() {
+  for (GameEntry& entry : games_) entry.deleted = 0;
+  deleted_games = 0;
+}
+
+void GamesDb::clear() {
+  games_.clear();
+  moves_.clear();
+  comments_.clear();
+  fen_games = 0;
+  deleted_games = 0;
+  changes = 0;
+}
+
+bool close_db(GamesDb& db) {
+  if (db.games_count() == 0) return false;
+  db.clear();
+  return true;
+}
+
+void limit_entry_texts(GameEntry& entry) {
+  using namespace games_db_limits;
+  entry.event = first_characters(entry.event, kName);
+  entry.site = first_characters(entry.site, kName);
+  entry.white = first_characters(entry.white, kName);
+  entry.black = first_characters(entry.black, kName);
+  entry.note = first_characters(entry.note, kName);
+  entry.list_text = first_characters(entry.list_text, kName);
+  entry.date = first_characters(entry.date, kDate);
+  entry.round = first_characters(entry.round, kRound);
+  entry.time = first_characters(entry.time, kTime);
+  entry.mode = first_characters(entry.mode, kMode);
+  entry.whitetitle = first_characters(entry.whitetitle, kTitle);
+  entry.blacktitle = first_characters(entry.blacktitle, kTitle);
+}
+
+}  // namespace velmora

@@ -1,0 +1,166 @@
+// The games database: whole games kept in memory for the run, one row per
+// game, one row per half-move with the key of the position after it, and
+// the comments. Filled by the import of PDN files and by storing the
+// current game; browsed, filtered, exported and saved as PDN.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "positiondb/position_key.h"
+#include "records/game_header.h"
+#include "rules/position.h"
+
+namespace velmora {
+
+class ProtocolSink;
+
+// Longest texts a game row holds, in characters.
+namespace games_db_limits {
+inline constexpr std::size_t kName = 100;  // Event, Site, White, Black, Note, list text
+inline constexpr std::size_t kDate = 12;
+inline constexpr std::size_t kRound = 50;
+inline constexpr std::size_t kTime = 10;
+inline constexpr std::size_t kMode = 50;
+inline constexpr std::size_t kTitle = 50;
+}  // namespace games_db_limits
+
+// One game. Game numbers (1..games count) are the row numbers.
+struct GameEntry {
+  std::uint8_t deleted = 0;
+  std::int8_t start_side = kWhite;
+  BoardSquares start{};
+  std::int32_t first_move = 0;  // row number of its first MoveEntry
+  std::string event, site, white, black;
+  std::string date;
+  std::string round;
+  GameResult result = GameResult::Unknown;
+  std::string time;
+  std::string mode;
+  std::string note;
+  std::string whitetitle, blacktitle;
+  std::int32_t whiterate = 0;
+  std::int32_t blackrate = 0;
+  std::uint8_t position_offset = 0;  // where a position search found the game
+  std::string list_text;             // the browser's List column
+};
+
+// The move text of a row: at most 7 bytes (6 characters and room for a
+// two-byte marker), kept in place so that a table of millions of rows
+// costs no allocation per row.
+class ShortMoveText {
+ public:
+  ShortMoveText() = default;
+  explicit ShortMoveText(std::string_view text);
+  std::string_view view() const { return {bytes_.data(), length_}; }
+
+ private:
+  std::array<char, 7> bytes_{};
+  std::uint8_t length_ = 0;
+};
+
+// One half-move. The rows of one game are consecutive.
+struct MoveEntry {
+  std::int32_t game = 0;
+  std::int32_t comment = 0;   // row number in the comment table, 0 none
+  std::int16_t ordinal = 0;   // 1 for the game's first half-move
+  PositionKey key{};            // the position after the half-move, side to move included
+  ShortMoveText text;
+};
+
+struct CommentEntry {
+  std::int32_t kind = 1;
+  std::int32_t reserved = 0;
+  std::int32_t move_row = 0;
+  std::string text;
+};
+
+struct TableCapacities {
+  int games = 0;
+  int moves = 0;     // max_moves_in_db
+  int comments = 0;
+};
+
+// The capacities for N stored and J incoming games: small imports share one
+// generous size; a larger total grows the tables, never shrinks them.
+TableCapacities capacities_for(int stored, int incoming, int largest_total_sized);
+
+class GamesDb {
+ public:
+  // --- Counts and rows ---------------------------------------------------
+  int games_count() const { return static_cast<int>(games_.size()); }
+  int moves_count() const { return static_cast<int>(moves_.size()); }        // kol_moves_pdn_db
+  int comments_count() const { return static_cast<int>(comments_.size()); }  // kol_moves_pdn_db_comment
+  const TableCapacities& capacities() const { return capacities_; }
+
+  // Rows by number, 1-based as everywhere in the program; callers check
+  // the number against the counts.
+  GameEntry& game(int number) { return games_[static_cast<std::size_t>(number - 1)]; }
+  const GameEntry& game(int number) const { return games_[static_cast<std::size_t>(number - 1)]; }
+  MoveEntry& move(int row) { return moves_[static_cast<std::size_t>(row - 1)]; }
+  const MoveEntry& move(int row) const { return moves_[static_cast<std::size_t>(row - 1)]; }
+  const CommentEntry& comment(int row) const { return comments_[static_cast<std::size_t>(row - 1)]; }
+
+  // The rows of game g: from its first move while the rows belong to it
+  // (the next game begins with ordinal 1).
+  struct MoveRange {
+    int first = 0;
+    int end = 0;  // one past the last
+  };
+  MoveRange moves_of(int game_number) const;
+  // The comment text of a move row; empty when it has none.
+  std::string_view comment_of_move(int row) const;
+
+  int fen_games = 0;      // games that start from a set-up position
+  int deleted_games = 0;  // games marked deleted
+  int changes = 0;        // games added or edited since the last save
+
+  // --- Sizing ------------------------------------------------------------
+  // Sizes the tables for `incoming` more games before an import; the rows
+  // already stored stay. When memory cannot be had the protocol gets the
+  // line and the result the message for the user; nothing stored is lost.
+  struct SizingResult {
+    bool ok = true;
+    std::string message;
+  };
+  SizingResult size_for_import(int incoming, ProtocolSink& protocol);
+
+  // --- Appending -----------------------------------------------------------
+  // A new game row; false when the game table is full.
+  bool append_game(const GameEntry& entry);
+  // A move row of the last game; false when the move table is full.
+  bool append_move(const MoveEntry& entry);
+  // add_comment: attaches `text` to move row `row`. Blank text is ignored;
+  // when the table is full the comment is dropped with a protocol line.
+  void add_comment(std::string_view text, int row, ProtocolSink& protocol);
+  // Removes the last game and every move and comment row after its first
+  // move: a game that could not be read to its end leaves nothing behind.
+  void drop_last_game();
+
+  // --- Deleting ------------------------------------------------------------
+  void mark_deleted(const std::vector<int>& game_numbers);
+  // Clears every game's deleted mark.
+  void recover_deleted();
+
+  // close_db: no games any more; the capacities stay for the next import.
+  void clear();
+
+ private:
+  std::vector<GameEntry> games_;
+  std::vector<MoveEntry> moves_;
+  std::vector<CommentEntry> comments_;
+  TableCapacities capacities_;
+  int largest_total_sized_ = 0;
+};
+
+// close_db ("db pdn exit"): the games are dropped; true when there were
+// some, so that the database window closes.
+bool close_db(GamesDb& db);
+
+// A row's texts cut to the lengths the table holds.
+void limit_entry_texts(GameEntry& entry);
+
+}  // namespace velmora

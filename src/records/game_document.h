@@ -1,0 +1,35 @@
+// The game as a word-processor document: an RTF text saved under the
+// ".doc" name, which Word and LibreOffice open. A header line, the moves
+// with their comments, variations set in brackets, and board pictures
+// where a picture source is given.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "records/game_record.h"
+
+namespace velmora {
+
+// The picture of a position as PNG bytes, or an empty string for none.
+// Board pictures come from the board renderer; until it exists documents
+// are written without them.
+using BoardPicture = std::function<std::string(const BoardSquares& squares, int side_to_move)>;
+
+// The RTF text of the document (the part of the export that types one
+// game: header line to the two closing line breaks).
+std::string game_document_rtf(const GameRecord& record, const BoardPicture& picture = {});
+
+// write_word: the document under `file` with its extension made ".doc".
+// False with a reason when the file cannot be written.
+bool write_game_document(const std::filesystem::path& file, const GameRecord& record, const BoardPicture& picture,
+                         std::string& error);
+
+std::filesystem::path document_file_name(std::filesystem::path file);
+
+// Text for an RTF document: braces and backslashes escaped, characters
+// beyond ASCII as \u escapes.
+std::string rtf_escaped(std::string_view utf8);
+
+}  // namespace velmora

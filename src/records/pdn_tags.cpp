@@ -1,0 +1,217 @@
+#include "records/pdn_tags.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+
+namespace velmora {
+namespace {
+
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+struct KeyWord {
+  std::string_view word;
+  TagKind kind;
+};
+
+// In this order of precedence: the first that occurs anywhere in the line
+// decides. "blacrate" is how the games database export spells the tag.
+constexpr std::array<KeyWord, 18> kKeyWords = {{
+    {"blackrate", TagKind::BlackRate},
+    {"blacrate", TagKind::BlackRate},
+    {"whiterate", TagKind::WhiteRate},
+    {"blacktitle", TagKind::BlackTitle},
+    {"whitetitle", TagKind::WhiteTitle},
+    {"[note", TagKind::NoteTag},
+    {"time", TagKind::Time},
+    {"mode", TagKind::Mode},
+    {"event", TagKind::Event},
+    {"site", TagKind::Site},
+    {"date", TagKind::Date},
+    {"round", TagKind::Round},
+    {"black", TagKind::Black},
+    {"white", TagKind::White},
+    {"fen", TagKind::Fen},
+    {"result", TagKind::Result},
+    {"game_type", TagKind::GameType},
+    {"gametype", TagKind::GameType},
+}};
+
+// Tags of the PDN standard that name something of a player other than his
+// name (WhiteClock, BlackElo...): read as a name they would replace it.
+bool names_something_else_of_a_player(std::string_view lowered_line) {
+  constexpr std::array<std::string_view, 8> kSuffixes = {"clock", "elo", "team", "type", "country", "fideid", "uscf", "na"};
+  for (std::string_view colour : {"[white", "[black"}) {
+    if (lowered_line.substr(0, colour.size()) != colour) continue;
+    const std::string_view rest = lowered_line.substr(colour.size());
+    for (std::string_view suffix : kSuffixes) {
+      if (rest.substr(0, suffix.size()) != suffix) continue;
+      const std::size_t after = suffix.size();
+      if (after >= rest.size() || !std::isalpha(static_cast<unsigned char>(rest[after]))) return true;
+    }
+  }
+  return false;
+}
+
+// The text after the first double quote that follows `from`, up to the
+// next double quote or "]" or the end of the line.
+std::string quoted_value(std::string_view line, std::size_t from) {
+  const std::size_t open = line.find('"', from);
+  if (open == std::string_view::npos) return {};
+  const std::size_t close = line.find_first_of("\"]", open + 1);
+  return std::string(line.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
+}
+
+// The text between the first and the second double quote.
+std::string between_first_quotes(std::string_view line) {
+  const std::size_t open = line.find('"');
+  if (open == std::string_view::npos) return {};
+  const std::size_t close = line.find('"', open + 1);
+  return std::string(line.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
+}
+
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0;;) {
+    const std::size_t found = text.find(from, at);
+    out.append(text.substr(at, found == std::string_view::npos ? std::string_view::npos : found - at));
+    if (found == std::string_view::npos) return out;
+    out.append(to);
+    at = found + from.size();
+  }
+}
+
+TagLine read_note_line(std::string_view line) {
+  TagLine tag;
+  tag.kind = TagKind::Note;
+  if (line.find('>') == std::string_view::npos) {
+    tag.value = between_first_quotes(line);
+    return tag;
+  }
+  const std::string arrows = replace_all(replace_all(line, "-", ">"), ">>", ">");
+  tag.value = between_first_quotes(arrows);
+  tag.written_moves = tag.value;
+  return tag;
+}
+
+std::string question_mark_is_empty(std::string value) { return value == "?" ? std::string() : value; }
+
+std::int32_t rating_value(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  (void)end;
+  return error == std::errc() ? value : 0;
+}
+
+// Positions are 1-based as dates are written; off the text counts as no dot.
+class DateText {
+ public:
+  explicit DateText(std::string_view text) : text_(text) {}
+  std::size_t size() const { return text_.size(); }
+  bool dot_at(std::size_t position) const { return position >= 1 && position <= text_.size() && text_[position - 1] == '.'; }
+  bool no_dot_in(std::size_t first, std::size_t last) const {
+    for (std::size_t p = first; p <= last; ++p)
+      if (dot_at(p)) return false;
+    return true;
+  }
+  std::string slice(std::size_t first, std::size_t last) const {
+    if (first < 1 || first > text_.size()) return {};
+    return std::string(text_.substr(first - 1, last >= first ? last - first + 1 : 0));
+  }
+  std::string from(std::size_t first) const { return first >= 1 && first <= text_.size() ? text_.substr(first - 1) : ""; }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace
+
+TagLine recognise_tag(std::string_view line) {
+  if (line.size() >= 2 && line[0] == '[' && (line[1] == 'o' || line[1] == 'O')) return read_note_line(line);
+  const std::string lower = lowered(line);
+  for (const KeyWord& key : kKeyWords) {
+    const std::size_t at = lower.find(key.word);
+    if (at == std::string::npos) continue;
+    const bool player = key.kind == TagKind::White || key.kind == TagKind::Black;
+    if (player && names_something_else_of_a_player(lower)) return {};
+    TagLine tag;
+    tag.kind = key.kind;
+    tag.value = quoted_value(line, at + key.word.size());
+    return tag;
+  }
+  return {};
+}
+
+std::string normalise_date(std::string_view date) {
+  DateText d{date};
+  // yyyy.mm
+  if (d.dot_at(5) && d.no_dot_in(1, 4) && d.size() == 7) d = DateText(d.text() + ".??");
+  // yyyy.m
+  if (d.dot_at(5) && d.no_dot_in(1, 4) && d.size() == 6) d = DateText(d.slice(1, 4) + ".0" + d.slice(6, 6) + ".??");
+  // d.mm.yyyy
+  if (d.dot_at(5) && d.dot_at(2) && d.no_dot_in(6, 9)) d = DateText(d.slice(6, 9) + "." + d.slice(3, 4) + ".0" + d.slice(1, 1));
+  // dd.mm.yyyy
+  if (d.dot_at(6) && d.no_dot_in(7, 10) && !d.dot_at(2))
+    d = DateText(d.slice(7, 10) + "." + d.slice(4, 5) + "." + d.slice(1, 2));
+  // yyyy.m.dd
+  if (d.dot_at(5) && d.dot_at(7) && d.no_dot_in(1, 4)) d = DateText(d.slice(1, 5) + "0" + d.from(6));
+  // yyyy.mm.d
+  if (d.dot_at(5) && d.dot_at(8) && d.size() == 9) d = DateText(d.slice(1, 8) + "0" + d.slice(9, 9));
+  return d.text();
+}
+
+std::optional<GameResult> result_from_tag_value(std::string_view value) {
+  constexpr std::array<std::string_view, 4> kWhiteWins = {"2-0", "2:0", "1-0", "1:0"};
+  constexpr std::array<std::string_view, 4> kBlackWins = {"0-2", "0:2", "0-1", "0:1"};
+  constexpr std::array<std::string_view, 6> kDraws = {"1-1", "1:1", "1/2-1/2", "1/2:1/2", "1/2 : 1/2", "="};
+  for (std::string_view token : kWhiteWins)
+    if (value == token) return GameResult::WhiteWon;
+  for (std::string_view token : kBlackWins)
+    if (value == token) return GameResult::BlackWon;
+  for (std::string_view token : kDraws)
+    if (value == token) return GameResult::Draw;
+  return std::nullopt;
+}
+
+std::string pdn_tag_line(std::string_view name, std::string_view value) {
+  std::string line = "[";
+  line.append(name).append(" \"").append(value).append("\"]");
+  return line;
+}
+
+std::string date_for_writing(std::string date) { return replace_all(date, ".00", ".??"); }
+
+void store_tag(GameHeader& header, const TagLine& tag, std::string_view raw_line) {
+  const std::string& value = tag.value;
+  switch (tag.kind) {
+    case TagKind::None: break;
+    case TagKind::Note:
+    case TagKind::NoteTag: header.note = value; break;
+    case TagKind::Event:
+      header.event = lowered(raw_line).find("korsain") != std::string::npos ? "Корсайн" : question_mark_is_empty(value);
+      break;
+    case TagKind::Site: header.site = question_mark_is_empty(value); break;
+    case TagKind::Date: header.date = first_characters(normalise_date(value), kDateLength); break;
+    case TagKind::Round: header.round = question_mark_is_empty(value); break;
+    case TagKind::White: header.white = value; break;
+    case TagKind::Black: header.black = value; break;
+    case TagKind::Fen: header.fen = value; break;
+    case TagKind::Result: header.result = result_from_tag_value(value).value_or(GameResult::Unknown); break;
+    case TagKind::GameType: header.gametype = value; break;
+    case TagKind::Time: header.time = first_characters(question_mark_is_empty(value), kTimeLength); break;
+    case TagKind::Mode: header.mode = first_characters(question_mark_is_empty(value), kShortTagLength); break;
+    case TagKind::WhiteTitle: header.whitetitle = first_characters(value, kShortTagLength); break;
+    case TagKind::BlackTitle: header.blacktitle = first_characters(value, kShortTagLength); break;
+    case TagKind::WhiteRate: header.whiterate = rating_value(value); break;
+    case TagKind::BlackRate: header.blackrate = rating_value(value); break;
+  }
+}
+
+}  // namespace velmora
