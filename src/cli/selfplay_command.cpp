@@ -8,11 +8,11 @@
 #include "cli/console_ports.h"
 #include "cli/common_options.h"
 #include "cli/search_output.h"
-#include "cli/selfplay_pdn.h"
 #include "control/clock_control.h"
 #include "control/controller_tick.h"
 #include "control/game_start.h"
 #include "control/mode_switch.h"
+#include "records/game_text_writer.h"
 
 namespace velmora::cli {
 namespace {
@@ -117,7 +117,10 @@ int RunSelfplay(Arguments& arguments) {
       std::cerr << "velmora-cli selfplay: game " << game << " stopped before its end\n";
       return 1;
     }
-    games << SelfplayPdnGame(session.record());
+    GameTextOptions pdn;
+    pdn.format = GameTextFormat::Pdn;
+    pdn.notation = Notation::Numeric;
+    games << write_game_text(session.record(), session.engine().tables(), pdn, protocol);
   }
 
   if (options.out) {
