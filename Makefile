@@ -1,11 +1,20 @@
 # Two commands a new user needs:
 #   make run   installs what is missing, builds in Release, starts the program
 #   make test  installs what is missing, builds with the sanitizers, runs the tests
+# and one for the endgame databases:
+#   make egdb PIECES=N [VARIANT=giveaway]   computes them up to N pieces
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
+CLI := $(RELEASE_DIR)/src/cli/velmora-cli
+# The program folder: the executable's folder unless VELMORA_HOME names another.
+PROGRAM_FOLDER = $(if $(VELMORA_HOME),$(VELMORA_HOME),$(RELEASE_DIR))
+PIECES ?= 5
+VARIANT ?= normal
+# The small databases the program gets on its first run (a few seconds).
+FIRST_RUN_PIECES := 4
 
-.PHONY: run test deps build build-test clean
+.PHONY: run test deps build build-test clean egdb
 
 deps:
 	./scripts/install-deps.sh
@@ -15,7 +24,14 @@ build: deps
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 run: build
+	@test -e "$(PROGRAM_FOLDER)/Velmo_e8f.vdb" || \
+	  $(CLI) egdb generate --dir "$(PROGRAM_FOLDER)" --max-pieces $(FIRST_RUN_PIECES) --variant normal --threads $(JOBS)
+	@test -e "$(PROGRAM_FOLDER)/Velmo_e8f_p.vdb" || \
+	  $(CLI) egdb generate --dir "$(PROGRAM_FOLDER)" --max-pieces $(FIRST_RUN_PIECES) --variant giveaway --threads $(JOBS)
 	./$(RELEASE_DIR)/velmora
+
+egdb: build
+	$(CLI) egdb generate --dir "$(PROGRAM_FOLDER)" --max-pieces $(PIECES) --variant $(VARIANT) --threads $(JOBS)
 
 build-test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=ON

@@ -9,6 +9,8 @@ namespace velmora::cli {
 int RunPerft(Arguments& arguments);
 int RunDivide(Arguments& arguments);
 int RunEgdb(Arguments& arguments);
+int RunEgdbGenerate(Arguments& arguments);
+int RunEgdbVerify(Arguments& arguments);
 int RunPosdb(Arguments& arguments);
 int RunPosdbBench(Arguments& arguments);
 int RunGo(Arguments& arguments);

@@ -2,6 +2,7 @@
 //   probe  one line per position: "<fen> <win|draw|loss> <score>" or "<fen> unknown"
 //   info   which files opened, their forms, versions, classes and positions
 //   bench  cached probes of the flat file per second
+//   generate, verify  see egdb_generate_command.cpp
 #include <time.h>
 
 #include <algorithm>
@@ -238,10 +239,12 @@ int RunEgdbBench(Arguments& arguments) {
 
 int RunEgdb(Arguments& arguments) {
   const std::optional<std::string> action = arguments.TakeFirstWord();
-  if (!action) throw UsageError{"expected probe, info or bench"};
+  if (!action) throw UsageError{"expected probe, info, bench, generate or verify"};
   if (*action == "probe") return RunEgdbProbe(arguments);
   if (*action == "info") return RunEgdbInfo(arguments);
   if (*action == "bench") return RunEgdbBench(arguments);
+  if (*action == "generate") return RunEgdbGenerate(arguments);
+  if (*action == "verify") return RunEgdbVerify(arguments);
   throw UsageError{"unknown egdb action " + *action};
 }
 

@@ -34,7 +34,9 @@ const std::vector<Command>& Commands() {
       {"egdb", RunEgdb,
        "egdb probe --dir DIR [--fen FEN] [--variant normal|giveaway]\n"
        "  velmora-cli egdb info --dir DIR [--variant normal|giveaway]\n"
-       "  velmora-cli egdb bench --dir DIR [--probes N]"},
+       "  velmora-cli egdb bench --dir DIR [--probes N]\n"
+       "  velmora-cli egdb generate --dir DIR --max-pieces N [--variant normal|giveaway] [--threads T]\n"
+       "  velmora-cli egdb verify --dir DIR --max-pieces N [--sample K] [--variant normal|giveaway] [--threads T]"},
       {"selfplay", RunSelfplay, "selfplay [--games N] [--movetime MS] [--fen FEN] [--home DIR] [--out FILE]"},
       {"pdn", RunPdn,
        "pdn stats [--notation numeric|chess] FILE\n"

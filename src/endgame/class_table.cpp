@@ -17,6 +17,18 @@ BlockAddress LastAddressOfClass8(const PieceCounts& counts, std::int64_t first_b
   return AddressInClass8(first_block, ClassPositionCount8(counts) - 1);
 }
 
+ClassLayout LayOutClasses(const std::vector<PieceCounts>& classes, std::int64_t first_block, std::int64_t gap) {
+  ClassLayout layout;
+  layout.table.fill(-1);
+  std::int64_t next = first_block;
+  for (const PieceCounts& c : classes) {
+    layout.table[ClassKey8(c)] = static_cast<std::int32_t>(next);
+    next = LastAddressOfClass8(c, next).block + 1 + gap;
+  }
+  layout.blocks = next;
+  return layout;
+}
+
 std::optional<std::string> FindClassOutside(const ClassTable& classes,
                                             const std::function<bool(const BlockAddress&)>& inside) {
   for (int key = 0; key < kClassKeys8; ++key) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "endgame/database_file.h"
 #include "endgame/index_end8.h"
@@ -25,6 +26,15 @@ BlockAddress LastAddressOfClass8(const PieceCounts& counts, std::int64_t first_b
 // name=value pairs for the protocol; nullopt when every class fits.
 std::optional<std::string> FindClassOutside(const ClassTable& classes,
                                             const std::function<bool(const BlockAddress&)>& inside);
+
+// The classes one after another from `first_block`, `gap` unused blocks
+// between them; every other entry -1.
+struct ClassLayout {
+  ClassTable table{};
+  std::int64_t blocks = 0;  // logical blocks used
+};
+ClassLayout LayOutClasses(const std::vector<PieceCounts>& classes, std::int64_t first_block = 0,
+                          std::int64_t gap = 0);
 
 // Stored classes present in the table and the positions they hold.
 struct ClassTableSummary {

@@ -8,8 +8,13 @@
 namespace velmora {
 
 EndgameEngineLink::EndgameEngineLink(EndgameFiles& files, Engine& engine, SearchDatabaseProbe* position_probe)
-    : files_(files), engine_(engine), position_probe_(position_probe) {
+    : files_(files), engine_(engine), position_probe_(position_probe), chooser_(engine) {
   files_.signature = [&engine](const Position& position) { return engine.evaluator().PieceSquareSum(position); };
+  files_.move_choice = &chooser_;
+}
+
+EndgameEngineLink::~EndgameEngineLink() {
+  if (files_.move_choice == &chooser_) files_.move_choice = nullptr;
 }
 
 void EndgameEngineLink::Install() {
@@ -39,6 +44,7 @@ EndgameAnswer EndgameEngineLink::ProbeWithMove(Engine& engine, int ply, int side
 
 // The endgame move choice, once one is installed on the files.
 EndgameAnswer EndgameEngineLink::ChooseMove(Engine& engine, int ply, int side, int database_value) {
+  FollowSwitch();
   if (files_.move_choice == nullptr) return {};
   const EndgameMoveChoice::Choice choice = files_.move_choice->Choose(files_, engine.tables(), ply, side, database_value);
   if (choice.from == 0) return {};

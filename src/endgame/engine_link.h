@@ -8,6 +8,7 @@
 #include <string>
 
 #include "endgame/endgame_files.h"
+#include "endgame/endgame_move_choice.h"
 #include "endgame/memory_budget.h"
 #include "search/engine.h"
 #include "search/extension_points.h"
@@ -20,7 +21,12 @@ class EndgameEngineLink final : public EndgameDatabases, public SearchDatabasePr
   // file's corrections take the engine's piece-square sum. A probe the
   // search makes for the position database during the database-building
   // analysis goes to `position_probe` when the endgames have no answer.
+  // The link also installs the endgame move choice of this engine on the
+  // files, for the move decision and the probes' refinement.
   EndgameEngineLink(EndgameFiles& files, Engine& engine, SearchDatabaseProbe* position_probe = nullptr);
+  ~EndgameEngineLink() override;
+  EndgameEngineLink(const EndgameEngineLink&) = delete;
+  EndgameEngineLink& operator=(const EndgameEngineLink&) = delete;
 
   // Installs the link as the engine's endgame databases and node probe.
   void Install();
@@ -42,6 +48,7 @@ class EndgameEngineLink final : public EndgameDatabases, public SearchDatabasePr
   EndgameFiles& files_;
   Engine& engine_;
   SearchDatabaseProbe* position_probe_;
+  EndgameMoveChooser chooser_;
 };
 
 // The AllocateTable step of the opening, done by the engine's table.

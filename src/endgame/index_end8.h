@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "endgame/material_class.h"
 #include "rules/position.h"
@@ -61,6 +62,16 @@ struct Index8 {
   std::int64_t g = -1;   // 0-based position number in the class
   BlockAddress address;
 };
+
+// The inverse of PositionNumber8: the stored position with number n
+// (1-based) in the class of `counts` (stored form) and its side to move;
+// nullopt for a number outside the class. The generator walks a class by
+// number with it.
+struct NumberedPosition {
+  Position position;
+  int side = kWhite;
+};
+std::optional<NumberedPosition> PositionOfNumber8(const PieceCounts& counts, std::int64_t n);
 
 // A position with one colour missing, more than eight pieces or a man on
 // its promotion row has no class; a class whose entry is negative is

@@ -118,5 +118,29 @@ TEST_F(CliEgdbTest, BenchPrintsTheCachedProbeRate) {
   EXPECT_EQ(RunCli("egdb bench --dir " + empty.path().string()).exit_code, 1);
 }
 
+// generate and verify: the last lines outside checks read, and the exit
+// code of a damaged database.
+TEST(CliEgdbGenerate, GeneratesThenVerifiesAndReportsDamage) {
+  testing::TemporaryFolder folder;
+  const std::string dir = " --dir " + folder.path().string();
+  const testing::CliOutput generated = RunCli("egdb generate" + dir + " --max-pieces 3 --threads 2");
+  ASSERT_EQ(generated.exit_code, 0) << generated.text;
+  EXPECT_NE(generated.text.find("class 9/9 (2 0 0 1)"), std::string::npos) << generated.text;
+  const std::string last = generated.text.substr(generated.text.rfind("generated"));
+  EXPECT_TRUE(last.starts_with("generated 199520 positions in ")) << last;
+  EXPECT_TRUE(last.ends_with(" ms\n")) << last;
+  EXPECT_TRUE(std::filesystem::exists(folder / kDistanceFileName));
+
+  testing::CliOutput verified = RunCli("egdb verify" + dir + " --max-pieces 3 --sample 1000");
+  EXPECT_EQ(verified.exit_code, 0) << verified.text;
+  EXPECT_TRUE(verified.text.ends_with("verified 1000 positions, 0 errors\n")) << verified.text;
+
+  verified = RunCli("egdb verify" + dir + " --max-pieces 4 --sample 10");
+  EXPECT_EQ(verified.exit_code, 1);
+  EXPECT_NE(verified.text.find("is missing"), std::string::npos) << verified.text;
+  EXPECT_EQ(RunCli("egdb verify --dir " + (folder / "none").string() + " --max-pieces 3").exit_code, 1);
+  EXPECT_EQ(RunCli("egdb generate" + dir + " --max-pieces 1").exit_code, 2);
+}
+
 }  // namespace
 }  // namespace velmora

@@ -144,3 +144,31 @@ TEST(IndexEnd8, LeavesOutAbsentClassesAndPositionsNoClassHolds) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// The generator walks classes by number: every number must give back a
+// position of the class that the index numbers the same way.
+TEST(PositionOfNumber8, InvertsTheIndexOnWholeClasses) {
+  std::vector<PieceCounts> classes = StoredClassesUpTo(3);
+  classes.push_back(PieceCounts{2, 0, 0, 2});  // symmetric, men on both first rows
+  classes.push_back(PieceCounts{0, 2, 2, 0});
+  for (const PieceCounts& c : classes) {
+    const std::int64_t size = ClassPositionCount8(c);
+    for (std::int64_t n = 1; n <= size; ++n) {
+      const std::optional<NumberedPosition> p = PositionOfNumber8(c, n);
+      ASSERT_TRUE(p) << "n=" << n;
+      ASSERT_EQ(CountPieces(p->position), c) << "n=" << n;
+      const NormalisedPosition normalised = Normalise(p->position, p->side, c);
+      ASSERT_FALSE(normalised.flipped) << "n=" << n;
+      ASSERT_EQ(PositionNumber8(normalised), n);
+    }
+    EXPECT_FALSE(PositionOfNumber8(c, 0));
+    EXPECT_FALSE(PositionOfNumber8(c, size + 1));
+  }
+  EXPECT_FALSE(PositionOfNumber8(PieceCounts{0, 1, 0, 0}, 1));  // one colour only: no class
+}
+
+}  // namespace
+}  // namespace velmora

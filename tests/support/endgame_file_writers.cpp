@@ -19,10 +19,6 @@ namespace {
 
 constexpr int kBlock = 4096;
 
-void PutInt32(std::vector<std::uint8_t>& out, std::size_t at, std::int32_t value) {
-  const auto v = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 void PutInt16(std::vector<std::uint8_t>& out, std::size_t at, std::int16_t value) {
   const auto v = static_cast<std::uint16_t>(value);
   out[at] = static_cast<std::uint8_t>(v);
@@ -31,12 +27,6 @@ void PutInt16(std::vector<std::uint8_t>& out, std::size_t at, std::int16_t value
 void PutInt64(std::vector<std::uint8_t>& out, std::size_t at, std::int64_t value) {
   PutInt32(out, at, static_cast<std::int32_t>(value & 0xFFFFFFFF));
   PutInt32(out, at + 4, static_cast<std::int32_t>(static_cast<std::uint64_t>(value) >> 32));
-}
-
-std::vector<std::uint8_t> ClassTableBytes(const ClassTable& table) {
-  std::vector<std::uint8_t> bytes(kClassTableBytes);
-  for (int key = 0; key < kClassKeys8; ++key) PutInt32(bytes, static_cast<std::size_t>(key) * 4, table[key]);
-  return bytes;
 }
 
 std::vector<std::uint8_t> BlockBytes(const LogicalBlocks& blocks) {
@@ -62,35 +52,10 @@ int ThreePower(int digit) {
 
 }  // namespace
 
-void WriteAt(const std::filesystem::path& path, std::int64_t offset, std::span<const std::uint8_t> bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
-  if (fd < 0) throw std::runtime_error("cannot open " + path.string());
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  if (done != bytes.size()) throw std::runtime_error("cannot write " + path.string());
-}
-
 void LogicalBlocks::SetDigit(const BlockAddress& a, int value) {
   std::int8_t& byte = bytes_[Offset(a.block, a.byte)];
   const int old = TernaryDigit(byte, a.digit);
   byte = static_cast<std::int8_t>(byte + (value - old) * ThreePower(a.digit));
-}
-
-ClassLayout LayOutClasses(const std::vector<PieceCounts>& classes, std::int64_t first_block, std::int64_t gap) {
-  ClassLayout layout;
-  layout.table.fill(-1);
-  std::int64_t next = first_block;
-  for (const PieceCounts& c : classes) {
-    layout.table[ClassKey8(c)] = static_cast<std::int32_t>(next);
-    next = LastAddressOfClass8(c, next).block + 1 + gap;
-  }
-  layout.blocks = next;
-  return layout;
 }
 
 LogicalBlocks ValueBlocks(const ClassLayout& layout, const TinySolution& solution) {
@@ -104,10 +69,8 @@ LogicalBlocks ValueBlocks(const ClassLayout& layout, const TinySolution& solutio
 
 void WriteFlatFile(const std::filesystem::path& path, const ClassTable& table, const LogicalBlocks& blocks,
                    int version) {
-  ClassTable stored = table;
-  stored[4] = version & 0xFF;
   Create(path);
-  WriteAt(path, 0, ClassTableBytes(stored));
+  WriteAt(path, 0, ClassTableBytes(WithFlatVersion(table, version)));
   WriteAt(path, kClassTableBytes, BlockBytes(blocks));
 }
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "endgame/class_info_table.h"
+#include "endgame/class_table.h"
+#include "endgame/file_writing.h"
 #include "endgame/index_end16.h"
 #include "endgame/index_end8.h"
 #include "support/tiny_endgame_solver.h"
@@ -41,15 +43,8 @@ class LogicalBlocks {
   std::vector<std::int8_t> bytes_;
 };
 
-struct ClassLayout {
-  ClassTable table{};
-  std::int64_t blocks = 0;  // logical blocks used
-};
-
-// The classes one after another from `first_block`, `gap` unused blocks
-// between them; every other entry -1.
-ClassLayout LayOutClasses(const std::vector<PieceCounts>& classes, std::int64_t first_block = 0,
-                          std::int64_t gap = 0);
+using velmora::ClassLayout;
+using velmora::LayOutClasses;
 
 // Each solved position's value at its address.
 LogicalBlocks ValueBlocks(const ClassLayout& layout, const TinySolution& solution);
@@ -111,7 +106,6 @@ struct File16 {
 };
 void Write16File(const std::filesystem::path& path, const File16& file);
 
-// Writes a byte range into a file, growing it as needed (sparse).
-void WriteAt(const std::filesystem::path& path, std::int64_t offset, std::span<const std::uint8_t> bytes);
+using velmora::WriteAt;
 
 }  // namespace velmora::testing

@@ -1,0 +1,60 @@
+// Generation of the 8-piece endgame database: every class up to a number
+// of pieces solved by retrograde analysis, written as the flat value file
+// and the distance file of the game variant, in the layouts the opening
+// reads.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "rules/piece_counts.h"
+
+namespace velmora {
+
+// The flat file's version byte and the distance file's version word
+// (version 4 covers up to six pieces, 7 up to seven).
+inline constexpr int kGeneratedFlatVersion = 7;
+int GeneratedDistanceVersion(int max_pieces);
+
+struct GenerationOptions {
+  std::filesystem::path folder;
+  int max_pieces = 4;  // 2..8
+  bool giveaway = false;
+  int threads = 1;
+  // When not empty: only these classes (stored forms) and the classes
+  // they lead into, instead of every class up to max_pieces.
+  std::vector<PieceCounts> classes;
+  // Memory the run may take; 0 for the machine's physical memory.
+  std::uint64_t memory_limit_bytes = 0;
+};
+
+struct GenerationProgress {
+  int classes_done = 0;
+  int classes_total = 0;
+  PieceCounts last;  // the class just solved
+  std::int64_t positions_done = 0;
+  std::int64_t positions_total = 0;
+  double seconds = 0;  // since the start
+};
+
+struct GenerationResult {
+  bool ok = false;
+  std::string error;
+  std::int64_t positions = 0;
+  std::int64_t milliseconds = 0;
+  std::filesystem::path flat_file;
+  std::filesystem::path distance_file;
+};
+
+// Writes the files into options.folder, replacing earlier ones only once
+// the new ones are complete. `progress` is called after every class.
+GenerationResult GenerateEndgameDatabase(const GenerationOptions& options,
+                                         const std::function<void(const GenerationProgress&)>& progress = {});
+
+// "class 3/22 (0 2 1 0) 12 positions/s ..." for a progress report.
+std::string ProgressLine(const GenerationProgress& progress);
+
+}  // namespace velmora
