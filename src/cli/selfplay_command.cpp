@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "cli/commands.h"
-#include "cli/console_ports.h"
 #include "cli/common_options.h"
 #include "cli/search_output.h"
 #include "control/clock_control.h"
@@ -92,7 +91,7 @@ int RunSelfplay(Arguments& arguments) {
   const SelfplayOptions options = TakeOptions(arguments);
   if (options.start) CheckPlayable(options.start->position);
 
-  ConsoleProtocol protocol;
+  NullProtocol protocol;
   SilentWindow window;
   SteadyMillisecondClock clock;
   SessionOptions session_options;

@@ -32,25 +32,33 @@ std::string TagValue(const std::string& line) {
   return open == std::string::npos || close <= open ? std::string() : line.substr(open + 1, close - open - 1);
 }
 
+bool IsTagLine(const std::string& line) { return !line.empty() && line[0] == '['; }
+
+// A game begins with its first tag line; move numbers ("12." or "12...")
+// may stand apart or be glued to the move.
 std::vector<PdnGame> ParseGames(const std::string& text) {
   std::vector<PdnGame> games;
   std::istringstream in(text);
+  bool in_tags = false;
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("[Event ", 0) == 0) games.emplace_back();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.rfind("played ", 0) == 0) break;
+    if (IsTagLine(line) && !in_tags) games.emplace_back();
+    in_tags = IsTagLine(line);
     if (games.empty() || line.empty()) continue;
     PdnGame& game = games.back();
     if (line.rfind("[Result ", 0) == 0) game.result = TagValue(line);
-    if (line.rfind("[FEN ", 0) == 0) game.fen = TagValue(line);
-    if (line[0] == '[') continue;
+    if (line.rfind("[FEN ", 0) == 0 || line.rfind("[Fen ", 0) == 0) game.fen = TagValue(line);
+    if (in_tags) continue;
     std::istringstream words(line);
     for (std::string word; words >> word;) {
-      if (word.back() == '.') continue;  // move numbers
       if (word == "1-0" || word == "0-1" || word == "1/2-1/2" || word == "*") {
         game.final_token = word;
         continue;
       }
-      game.moves.push_back(word);
+      const std::size_t number_end = word.find_last_of('.');
+      if (number_end != std::string::npos) word.erase(0, number_end + 1);
+      if (!word.empty()) game.moves.push_back(word);
     }
   }
   return games;
