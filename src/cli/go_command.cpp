@@ -7,9 +7,8 @@
 
 #include "cli/commands.h"
 #include "cli/common_options.h"
+#include "cli/folder_endgames.h"
 #include "cli/search_output.h"
-#include "endgame/engine_link.h"
-#include "endgame/open_end_db.h"
 #include "positiondb/engine_book.h"
 #include "positiondb/startup.h"
 #include "rules/move_generation.h"
@@ -108,17 +107,8 @@ int RunGo(Arguments& arguments) {
   }
   InfoPrinter printer;
   engine.SetDisplay(&printer);
-  // The endgame databases of the program folder, opened as the program
-  // opens them; the tool's table keeps its size.
-  EndgameOpenOptions endgame_options;
-  endgame_options.folder = folder;
-  endgame_options.giveaway = variant == Variant::GiveAway;
-  EndgameOpening endgames = open_end_db(endgame_options, protocol);
-  std::optional<EndgameEngineLink> endgame_link;
-  if (endgames.databases) {
-    endgame_link.emplace(*endgames.databases, engine);
-    endgame_link->Install();
-  }
+  // The endgame databases of the program folder.
+  const FolderEndgames endgames(folder, engine, protocol);
 
   const DecisionResult result = DecideMove(engine, request);
   if (!result.has_move) {

@@ -6,13 +6,12 @@
 
 #include "cli/commands.h"
 #include "cli/common_options.h"
+#include "cli/folder_endgames.h"
 #include "cli/search_output.h"
 #include "control/clock_control.h"
 #include "control/controller_tick.h"
 #include "control/game_start.h"
 #include "control/mode_switch.h"
-#include "endgame/engine_link.h"
-#include "endgame/open_end_db.h"
 #include "records/game_text_writer.h"
 
 namespace velmora::cli {
@@ -102,16 +101,7 @@ int RunSelfplay(Arguments& arguments) {
     return 1;
   }
   session.engine().LoadPatterns(options.folder);
-  // The endgame databases of the program folder, as go opens them.
-  EndgameOpenOptions endgame_options;
-  endgame_options.folder = options.folder;
-  endgame_options.giveaway = session.engine().giveaway();
-  EndgameOpening endgames = open_end_db(endgame_options, protocol);
-  std::optional<EndgameEngineLink> endgame_link;
-  if (endgames.databases) {
-    endgame_link.emplace(*endgames.databases, session.engine());
-    endgame_link->Install();
-  }
+  const FolderEndgames endgames(options.folder, session.engine(), protocol);
   session.play.notation = Notation::Numeric;
   // A fixed time per move: the clocks count up and nobody runs out.
   session.time.game_clock_mode = false;
