@@ -3,10 +3,12 @@
 #   make test  installs what is missing, builds with the sanitizers, runs the tests
 # and one for the endgame databases:
 #   make egdb PIECES=N [VARIANT=giveaway]   computes them up to N pieces
+# CI also runs `make smoke`: the Release build started as `make run` starts it.
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
-CLI := $(RELEASE_DIR)/src/cli/velmora-cli
+PROGRAM := $(RELEASE_DIR)/velmora
+CLI := $(RELEASE_DIR)/velmora-cli
 # The program folder: the executable's folder unless VELMORA_HOME names another.
 PROGRAM_FOLDER = $(if $(VELMORA_HOME),$(VELMORA_HOME),$(RELEASE_DIR))
 PIECES ?= 5
@@ -14,7 +16,7 @@ VARIANT ?= normal
 # The small databases the program gets on its first run (a few seconds).
 FIRST_RUN_PIECES := 4
 
-.PHONY: run test deps build build-test clean egdb
+.PHONY: run smoke test deps build build-test clean egdb first-run-databases
 
 deps:
 	./scripts/install-deps.sh
@@ -23,12 +25,19 @@ build: deps
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
-run: build
+first-run-databases: build
 	@test -e "$(PROGRAM_FOLDER)/Velmo_e8f.vdb" || \
 	  $(CLI) egdb generate --dir "$(PROGRAM_FOLDER)" --max-pieces $(FIRST_RUN_PIECES) --variant normal --threads $(JOBS)
 	@test -e "$(PROGRAM_FOLDER)/Velmo_e8f_p.vdb" || \
 	  $(CLI) egdb generate --dir "$(PROGRAM_FOLDER)" --max-pieces $(FIRST_RUN_PIECES) --variant giveaway --threads $(JOBS)
-	./$(RELEASE_DIR)/velmora
+
+run: first-run-databases
+	./$(PROGRAM)
+
+# What `make run` does, unattended: the program must start offscreen, stay
+# up and close in order when asked to.
+smoke: first-run-databases
+	./scripts/smoke-run.sh $(PROGRAM) "$(PROGRAM_FOLDER)"
 
 egdb: build
 	$(CLI) egdb generate --dir "$(PROGRAM_FOLDER)" --max-pieces $(PIECES) --variant $(VARIANT) --threads $(JOBS)
