@@ -26,7 +26,13 @@
 //   // Close box: if (RequestClose(program)) accept the close, else ignore
 //   // it: the engine is thinking, and the next controller tick shuts down
 //   // and calls hooks.close_window. Menu Exit: ShutDown(program).
-//   // SIGTERM/SIGINT: RequestClose(program, ShutdownOptions{.ask_questions = false}).
+//   // SIGTERM/SIGINT: a TerminationSignals object (termination_signals.h)
+//   // watched by a socket notifier; when Take() says one came:
+//   // RequestClose(program, ShutdownOptions{.ask_questions = false}) and
+//   // quit the event loop when it returns true (else hooks.close_window
+//   // follows). Stop the timers once program.shut_down() is true.
+//   // After start-up with report.out_of_memory the program has already
+//   // shut down (the message was shown) and hooks.close_window was called.
 //
 // Shut-down runs once, whichever path comes first; the give-away toggle
 // and the controller tick reach it through the session's shutdown hook.
