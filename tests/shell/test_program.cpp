@@ -231,6 +231,22 @@ TEST_F(ProgramTest, ClosingDuringALongSearchEndsItAndShutsDownOnceItHasReturned)
   EXPECT_EQ(run.windows_closed, 1) << "the close box was refused, so the program closes the window";
 }
 
+TEST_F(ProgramTest, TheGiveawayToggleEndsTheRunAndTheNextStartPlaysGiveaway) {
+  {
+    ProgramRun run(folder_.path());
+    ASSERT_TRUE(StartUp(*run).folder_ok);
+    EXPECT_FALSE(run->engine().giveaway());
+    GiveawayToggle(run->session());
+    EXPECT_TRUE(run->shut_down());
+    EXPECT_EQ(run.windows_closed, 1);
+  }
+  ProgramRun next(folder_.path());
+  ASSERT_TRUE(StartUp(*next).folder_ok);
+  EXPECT_TRUE(next->engine().giveaway());
+  EXPECT_TRUE(next->settings().giveaway);
+  EXPECT_NE(ReadFile(File("protocol.vmr")).find("Velmora-Giveaway Version 6.55.0.14 "), std::string::npos);
+}
+
 class GamesDbAtExitTest : public ProgramTest {
  protected:
   void ChangeGamesDb(Program& program) {
