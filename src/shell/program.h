@@ -25,7 +25,9 @@
 //
 //   // Close box: if (RequestClose(program)) accept the close, else ignore
 //   // it: the engine is thinking, and the next controller tick shuts down
-//   // and calls hooks.close_window. Menu Exit: ShutDown(program).
+//   // and calls hooks.close_window. Menu Exit: ShutDown(program); the
+//   // window then closes through hooks.close_window, at once or, while the
+//   // engine thinks, from the tick after the search has returned.
 //   // SIGTERM/SIGINT: a TerminationSignals object (termination_signals.h)
 //   // watched by a socket notifier; when Take() says one came:
 //   // RequestClose(program, ShutdownOptions{.ask_questions = false}) and
