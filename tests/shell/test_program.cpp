@@ -76,6 +76,7 @@ TEST_F(ProgramTest, StartUpClaimsTheFolderAndShutDownKeepsSettingsAndProtocol) {
   EXPECT_TRUE(report.position_db_usable);
   ASSERT_NE(run->position_db(), nullptr);
   EXPECT_EQ(report.engine_name, "VELMORA ");
+  EXPECT_EQ(run->engine().table().capacity(), 1u << 15) << "sized at the opening, within the test's bound";
   // The caption of the level, model and time control closes the start.
   ASSERT_FALSE(run.window.captions.empty());
   EXPECT_EQ(run.window.captions.back().rfind("Velmora (6.55.0.15)  Hard.", 0), 0u) << run.window.captions.back();
