@@ -134,6 +134,7 @@ class BoardWidget : public QWidget {
   void DrawHints(QPainter& painter) const;
   void DrawEdgeLabels(QPainter& painter) const;
   void DrawDraggedPiece(QPainter& painter) const;
+  void DrawWhoIsWho(QPainter& painter) const;
   QPixmap PiecePicture(int code) const;
   // The move display.
   void ShowNextFrame();
