@@ -252,7 +252,12 @@ QSize BoardWidget::sizeHint() const {
   return {side, side};
 }
 
-QSize BoardWidget::minimumSizeHint() const { return sizeHint(); }
+// The window may shrink below the board: the square size follows the
+// window's height, not the other way round.
+QSize BoardWidget::minimumSizeHint() const {
+  const int side = 8 * std::min(square_size_, kSmallestNumberedSquare) + 2 * Margin();
+  return {side, side};
+}
 
 void BoardWidget::showEvent(QShowEvent* event) {
   // The square size follows the height of the window the board sits in.
@@ -267,7 +272,9 @@ void BoardWidget::showEvent(QShowEvent* event) {
 }
 
 bool BoardWidget::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == watched_window_ && event->type() == QEvent::Resize && follow_window_height_)
+  // Start-up sizes the window from the settings; the squares follow once it is done.
+  const bool starting = session_ != nullptr && session_->flags.startup_running;
+  if (watched == watched_window_ && event->type() == QEvent::Resize && follow_window_height_ && !starting)
     FitWindowHeight(static_cast<QResizeEvent*>(event)->size().height());
   return QWidget::eventFilter(watched, event);
 }
