@@ -115,6 +115,10 @@ TEST(ResultTokens, TakesTheResultOutOfTheMoveTextButNotOutOfComments) {
       {"1. c3-d4 (1. e3-f4 1-0) 1/2-1/2", GameResult::Draw, "1. c3-d4 (1. e3-f4 1-0) " + std::string(7, ' ')},
       {"1. c3-d4 белые сдались", GameResult::BlackWon, "1. c3-d4 " + blanked_words},
       {"1. c3-d4 {1-0}", std::nullopt, "1. c3-d4 {1-0}"},
+      // Numeric king moves that begin like a result are moves.
+      {"1. 1-10 32-27", std::nullopt, "1. 1-10 32-27"},
+      {"1. 1-19 2. 2-01", std::nullopt, "1. 1-19 2. 2-01"},
+      {"1. 1-10 32-27 1-1", GameResult::Draw, "1. 1-10 32-27" + std::string(4, ' ')},
   };
   for (const Case& c : cases) {
     std::string text = c.text;
