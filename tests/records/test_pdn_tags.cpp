@@ -32,8 +32,15 @@ TEST(PdnTags, RecognisesTagsByKeyWordsAnywhereInTheLine) {
       // The value runs to the next quote or bracket or the end of the line.
       {"[Site \"Moscow]", TagKind::Site, "Moscow"},
       {"[Site \"Moscow", TagKind::Site, "Moscow"},
-      // A key word in the value counts: "event" comes before "white".
-      {"[White \"Eventov\"]", TagKind::Event, ""},
+      // Only a key word in front of the value counts.
+      {"[White \"Eventov\"]", TagKind::White, "Eventov"},
+      {"[White \"Blackburn\"]", TagKind::White, "Blackburn"},
+      {"[Annotator \"White Knight\"]", TagKind::None, ""},
+      // Escaped and raw quotes and brackets inside a value.
+      {"[Note \"He said \\\"hi\\\" [x]\"]", TagKind::NoteTag, "He said \"hi\" [x]"},
+      {"[Note \"He said \"hi\" [x]\"]", TagKind::NoteTag, "He said \"hi\" [x]"},
+      {"[Site \"C:\\\\games\\x\"]", TagKind::Site, "C:\\games\\x"},
+      {"[Event \"a\"][Site \"b\"]", TagKind::Event, "a"},
       // Tags about a player that are not his name.
       {"[WhiteClock \"1020\"]", TagKind::None, ""},
       {"[BlackElo \"2400\"]", TagKind::None, ""},
@@ -55,6 +62,13 @@ TEST(PdnTags, AnOpeningWrittenAsMovesIsReadAsMovesToo) {
   const TagLine moves = recognise_tag("[Opening \"c3>d4 f6-g5 g5->h4\"]");
   EXPECT_EQ(moves.value, "c3>d4 f6>g5 g5>h4");
   EXPECT_EQ(moves.written_moves, "c3>d4 f6>g5 g5>h4");
+}
+
+TEST(PdnTags, TagLinesEscapeQuotesAndBackslashesAndReadBack) {
+  const std::string value = "He said \"hi\" [x] \\ \\\" end";
+  const std::string line = pdn_tag_line("Note", value);
+  EXPECT_EQ(line, "[Note \"He said \\\"hi\\\" [x] \\\\ \\\\\\\" end\"]");
+  EXPECT_EQ(recognise_tag(line).value, value);
 }
 
 TEST(PdnTags, NormalisesDates) {
