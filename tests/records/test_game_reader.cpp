@@ -184,6 +184,23 @@ TEST(GameReader, AGameLongerThanTheRecordIsCutWithoutHarm) {
   EXPECT_EQ(reading.db.moves_of(2).end - reading.db.moves_of(2).first, kMaxHalfMoves);
 }
 
+TEST(GameReader, AnImportTheGamesDatabaseCannotHoldStopsAndSaysSo) {
+  std::string long_game = "[FEN \"W:WK29:BK20\"]\n";
+  for (int i = 0; i < 25; ++i) long_game += "a1-b2 h4-g3 b2-a1 g3-h4 ";
+  long_game += "*\n";
+  GameReading reading;
+  GamesDb small(250);  // room for the rows of two games of 100 half-moves
+  ReaderContext context{reading.record, *reading.tables, small, reading.protocol, reading.window, reading.texts};
+  const std::filesystem::path file = reading.folder / "long.pdn";
+  testing::WriteFile(file, long_game + long_game + long_game);
+  const ReadReport report = read_game_file(file, context, ReaderOptions{});
+  EXPECT_EQ(report.games, 2);
+  EXPECT_EQ(small.games_count(), 2);
+  EXPECT_EQ(small.moves_count(), 200);
+  EXPECT_NE(report.not_stored.find("reading stopped at game 3 of 3"), std::string::npos) << report.not_stored;
+  EXPECT_NE(report.report_box.find(report.not_stored), std::string::npos);
+}
+
 TEST(GameReader, ClipboardTextIsReadLikePdnAndShortTextIsRefused) {
   GameReading reading;
   ReaderContext context = reading.Context();
