@@ -128,13 +128,19 @@ int count_games(const std::vector<std::string_view>& lines, SourceKind kind, boo
   };
   if (kind == SourceKind::Txt) {
     bool after_text = false;
+    bool ended_by_result = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const std::string_view line = lines[i];
       if (is_blank(line) && after_text) ++games;
       after_text = !is_blank(line);
       if (is_tag_line(line)) brackets = BracketState{};
-      if (after_text && end_of_moves(i) && !(i + 1 < lines.size() && is_blank(lines[i + 1]))) ++games;
+      if (after_text && end_of_moves(i) && !(i + 1 < lines.size() && is_blank(lines[i + 1]))) {
+        ++games;
+        ended_by_result = true;
+      }
     }
+    // The game after one ended by its result counts without a blank line after it.
+    if (after_text && ended_by_result) ++games;
     return games;
   }
   bool previous_opens = false;

@@ -395,6 +395,7 @@ TEST(GameReader, GamesWithoutTagsOrBlankLinesAndAnyLineEndsStayApart) {
   const Case cases[] = {
       {"game.pdn", pdn},
       {"game.txt", pdn},
+      {"game.txt", pdn.substr(0, pdn.size() - 1)},  // no blank line at the end either
       {"game.pdn", cr_only},
       {"game.pdn", cr_lf},
   };

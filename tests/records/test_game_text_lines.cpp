@@ -33,6 +33,7 @@ TEST(GameTextLines, AResultFollowedByTheNextGamesMovesEndsAGame) {
   const std::vector<std::string_view> lines = split_lines(text);
   EXPECT_EQ(count_games(lines, SourceKind::Pdn, false), 2);
   EXPECT_EQ(count_games(lines, SourceKind::Txt, false), 2);
+  EXPECT_EQ(count_games(split_lines("1. c3-d4 1-0\n1. e3-f4 *"), SourceKind::Txt, false), 2);
   const std::vector<GameText> games = AllGames(text);
   ASSERT_EQ(games.size(), 2u);
   EXPECT_EQ(games[0].move_text, "1. c3-d4 f6-g5 2. g3-h4 1-0");
