@@ -2,6 +2,7 @@
 #include "search/transposition_table.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #if defined(__linux__)
@@ -99,6 +100,14 @@ void AdviseHugePages(void* memory, std::size_t bytes) {
 
 std::int16_t ToShort(int value) { return static_cast<std::int16_t>(std::clamp(value, -32768, 32767)); }
 
+// The base-5 digit of a square: its code + 2. A byte that is no piece
+// code (only in a broken position) must not index past the weights: it
+// counts as an empty square, and a debug build stops at it.
+std::size_t Base5Digit(int code) {
+  assert(code >= kBlackKing && code <= kWhiteKing && "a square holds no piece code");
+  return code >= kBlackKing && code <= kWhiteKing ? static_cast<std::size_t>(code + 2) : 2;
+}
+
 }  // namespace
 
 TableKey MakeTableKey(const Position& position, int side) {
@@ -108,8 +117,8 @@ TableKey MakeTableKey(const Position& position, int side) {
     key.edge = static_cast<std::uint16_t>(key.edge | (EdgeCode(square, position[square]) << (2 * i)));
   }
   for (int k = 0; k < 12; ++k) {
-    key.low += kBase5.weight[k][position[5 + k] + 2];
-    key.high += kBase5.weight[k][position[17 + k] + 2];
+    key.low += kBase5.weight[k][Base5Digit(position[5 + k])];
+    key.high += kBase5.weight[k][Base5Digit(position[17 + k])];
   }
   key.high += static_cast<std::uint32_t>(side + 1) * kFivePower12;
   return key;

@@ -95,6 +95,25 @@ TEST_F(TranspositionTableTest, SameSquaresDifferentPiecesShareTheIndexButNeverTh
   EXPECT_EQ(keys.size(), 9u * 16u);
 }
 
+// A broken position (bytes that are no piece code) must never make the key
+// read past its tables; a debug build stops at it.
+TEST(TableKey, BytesThatAreNoPieceCodeCountAsEmptySquares) {
+  Position broken = Position::Initial();
+  broken[14] = 82;
+  broken[20] = -7;
+  Position emptied = Position::Initial();
+  emptied[14] = kEmpty;
+  emptied[20] = kEmpty;
+  EXPECT_DEBUG_DEATH((void)MakeTableKey(broken, kWhite), "no piece code");
+#ifdef NDEBUG
+  const TableKey key = MakeTableKey(broken, kWhite);
+  const TableKey expected = MakeTableKey(emptied, kWhite);
+  EXPECT_EQ(key.edge, expected.edge);
+  EXPECT_EQ(key.low, expected.low);
+  EXPECT_EQ(key.high, expected.high);
+#endif
+}
+
 TEST_F(TranspositionTableTest, TheTenthTakenSlotGivesWay) {
   // Twelve positions with the same occupied squares share one probe
   // sequence: nine fill slots, the tenth replaces what lies in slot ten.
