@@ -370,6 +370,12 @@ DecisionResult DecideMove(Engine& engine, const DecisionRequest& request) {
   if (interrupted_by_stop) {
     IterationResult taken;
     if (TakeInterrupted(engine, interrupted, taken)) {
+      // The move stands, but the iteration did not finish: the figures
+      // shown are those of the last one that did (none: depth 0).
+      taken.depth = recorded ? result.depth : 0;
+      if (recorded) taken.value = result.value;
+      ApplyRepetitionRule(engine, taken);
+      Learn(engine, taken, taken.depth, root_moves);
       ApplyNoReplyRule(engine, taken);
       Record(engine, taken, result);
       recorded = true;

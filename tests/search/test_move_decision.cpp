@@ -172,5 +172,34 @@ TEST_F(MoveDecision, AFixedDepthIsReachedExactly) {
   }
 }
 
+// Raises the stop flag in the middle of the iteration at `depth`, once its
+// first root move has been searched to the end.
+class StopInsideIteration : public IterationLog {
+ public:
+  StopInsideIteration(Engine& engine, int depth) : engine_(engine), depth_(depth) {}
+  void OnProgress(const ProgressReport&) override {
+    const SearchState& state = engine_.state();
+    if (state.iteration_depth == depth_ && state.root.first_index > 0 && state.root.complete[state.root.first_index])
+      engine_.RequestStop();
+  }
+
+ private:
+  Engine& engine_;
+  int depth_;
+};
+
+TEST_F(MoveDecision, AMoveFromAStoppedIterationReportsTheLastFinishedOne) {
+  StopInsideIteration display(engine_, 10);
+  engine_.SetDisplay(&display);
+  const DecisionResult result = Decide(Position::Initial(), kWhite);
+  ASSERT_TRUE(result.stopped);
+  ASSERT_FALSE(display.iterations.empty());
+  const IterationReport& finished = display.iterations.back();
+  EXPECT_EQ(finished.depth, 8);
+  EXPECT_EQ(result.depth, finished.depth);
+  EXPECT_EQ(result.value, finished.value);
+  EXPECT_NE(result.from, 0);
+}
+
 }  // namespace
 }  // namespace velmora
