@@ -131,6 +131,15 @@ TEST(CliGo, ReturnsWithinItsMoveTime) {
   EXPECT_EQ(out.exit_code, 0);
   EXPECT_FALSE(BestMove(out).empty()) << out.text;
   EXPECT_LT(elapsed, 3000);  // generous: the sanitizers and a busy machine slow the start
+  // The move may come from the iteration the clock cut short, but the
+  // figures are those of the last finished one.
+  const std::vector<std::string> lines = Lines(out.text);
+  ASSERT_GE(lines.size(), 4u);
+  const std::vector<std::string> last_info = Words(lines[lines.size() - 4]);
+  const std::vector<std::string> bestmove = Words(lines.back());
+  ASSERT_EQ(bestmove.size(), 6u);
+  EXPECT_EQ(bestmove[5], last_info[2]) << out.text;
+  EXPECT_EQ(bestmove[3], last_info[4]) << out.text;
 }
 
 TEST(CliGo, ASingleLegalMoveIsPlayedAndASideWithoutMovesIsReported) {
