@@ -89,6 +89,7 @@ void BeginDecision(Engine& engine, const DecisionRequest& request) {
   WorkerTables& tables = engine.tables();
   SearchState& state = engine.state();
   tables.kxod = 0;
+  engine.table().BeginDecision();
   state.display_period = 1000;
   state.last_display_nodes = 0;
   state.progress_calls = 0;

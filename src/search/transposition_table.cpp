@@ -171,6 +171,11 @@ TableAllocation TranspositionTable::Allocate(std::uint64_t entries, ProtocolSink
   return result;
 }
 
+void TranspositionTable::BeginDecision() {
+  // 0 marks a free slot: the count goes round through 1..255.
+  decision_ = static_cast<std::uint8_t>(decision_ == 255 ? 1 : decision_ + 1);
+}
+
 void TranspositionTable::Clear() {
   if (used_) std::memset(used_.get(), 0, capacity_ + 1);
   found_count_ = 0;
@@ -191,6 +196,10 @@ TableProbe TranspositionTable::Probe(const Position& position, int side, int rem
     ++found_count_;
     result.found = true;
     result.hint = bytes[kHintAt];
+    // An entry of an earlier decision only suggests the move: its value was
+    // found under that decision's root, window and pruning, and taken as it
+    // stands it can hide what this search would see.
+    if (used_[slot] != decision_) return result;
     const int value = ReadField<std::int16_t>(bytes, kValueAt);
     if (bytes[kDepthAt] >= remaining_depth || value > kProvenValue || value < -kProvenValue) {
       result.lower = ReadField<std::int16_t>(bytes, kLowerAt);
@@ -241,18 +250,21 @@ TranspositionTable::StoreOutcome TranspositionTable::Store(const Position& posit
     if (used_[slot]) {
       std::uint8_t* bytes = entries_[slot].bytes.data();
       if (std::memcmp(bytes, key_bytes.data(), kKeyBytes) == 0) {
-        if (depth < bytes[kDepthAt] && !proven) return StoreOutcome::Kept;
+        const bool this_decision = used_[slot] == decision_;
+        if (depth < bytes[kDepthAt] && !proven && this_decision) return StoreOutcome::Kept;
         Write(slot, key, depth, alpha, beta, value, hint);
+        used_[slot] = decision_;
         return StoreOutcome::Updated;
       }
       if (step < kStoreSteps - 1) continue;
       // The tenth slot is taken by another position: it gives way.
       --used_count_;
       Write(slot, key, depth, alpha, beta, value, hint);
+      used_[slot] = decision_;
       ++used_count_;
       return StoreOutcome::ReplacedSlot;
     }
-    used_[slot] = 1;
+    used_[slot] = decision_;
     Write(slot, key, depth, alpha, beta, value, hint);
     ++used_count_;
     return StoreOutcome::NewSlot;

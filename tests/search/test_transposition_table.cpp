@@ -66,6 +66,23 @@ TEST_F(TranspositionTableTest, AShallowerResultDoesNotReplaceADeeperOne) {
   EXPECT_EQ(table_.used_count(), 1u);
 }
 
+TEST_F(TranspositionTableTest, AnEarlierDecisionsEntryGivesItsHintOnlyAndGivesWay) {
+  table_.Store(start_, kWhite, -10, 10, 5, 12, 3, 7);
+  table_.BeginDecision();
+  TableProbe probe = table_.Probe(start_, kWhite, 4);
+  EXPECT_TRUE(probe.found);
+  EXPECT_EQ(probe.hint, 3);
+  EXPECT_EQ(probe.value, kNoTableValue);
+  EXPECT_EQ(probe.lower, kTableLowerStart);
+  // This decision's shallower result replaces the old deeper one, and answers.
+  EXPECT_EQ(table_.Store(start_, kWhite, -20, 20, -7, 4, 2, 7), TranspositionTable::StoreOutcome::Updated);
+  probe = table_.Probe(start_, kWhite, 4);
+  EXPECT_EQ(probe.value, -7);
+  EXPECT_EQ(probe.hint, 2);
+  EXPECT_EQ(table_.Store(start_, kWhite, -20, 20, 9, 3, 1, 7), TranspositionTable::StoreOutcome::Kept);
+  EXPECT_EQ(table_.used_count(), 1u);
+}
+
 TEST_F(TranspositionTableTest, NodesWithFewerThanTwoMovesAreNotStored) {
   EXPECT_EQ(table_.Store(start_, kWhite, 0, 1, 0, 5, 1, 1), TranspositionTable::StoreOutcome::Skipped);
   EXPECT_FALSE(table_.Probe(start_, kWhite, 0).found);
