@@ -22,7 +22,7 @@ struct BenchPosition {
 // Opening, middle games and endgames with kings, in numeric notation.
 constexpr BenchPosition kBenchPositions[] = {
     {"W:W21-32:B1-12", 14},
-    {"B:W17,21-32:B1-12", 14},
+    {"B:W17,22-32:B1-12", 14},
     {"W:W30,31,32,25,28,22,23,19:B20,14,10,11,12,5,7,2", 18},
     {"W:W26,27,28,21,22,23,24:B13,14,15,9,10,11,12,7", 18},
     {"W:W31,25,28,22,24,20:B19,14,15,8,1,3", 18},

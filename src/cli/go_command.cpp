@@ -38,18 +38,6 @@ Level TakeLevel(Arguments& arguments) {
   throw UsageError{"--level must be easy, medium or hard, not " + name};
 }
 
-// A man standing on the row where it would have been crowned cannot
-// arise in a game; the search would treat it as a king in places.
-std::optional<std::string> ImpossiblePiece(const Position& position) {
-  for (int s = 1; s <= kSquareCount; ++s) {
-    const bool white_crowning_row = s >= 29;
-    const bool black_crowning_row = s <= 4;
-    if ((position[s] == kWhiteMan && white_crowning_row) || (position[s] == kBlackMan && black_crowning_row))
-      return std::string(position[s] == kWhiteMan ? "a white" : "a black") + " man on its crowning row";
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 int RunGo(Arguments& arguments) {
@@ -64,8 +52,6 @@ int RunGo(Arguments& arguments) {
   const bool book = arguments.TakeFlag("--book");
   const Language language = TakeLanguage(arguments);
   if (!arguments.Positionals().empty()) throw UsageError{"unexpected argument " + arguments.Positionals().front()};
-  if (const std::optional<std::string> impossible = ImpossiblePiece(start.position))
-    throw UsageError{"impossible position: " + *impossible};
 
   DecisionRequest request;
   request.position = start.position;

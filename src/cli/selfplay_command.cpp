@@ -19,7 +19,6 @@ namespace {
 
 constexpr long long kDefaultMoveTimeMs = 1000;
 constexpr long long kMostGames = 1'000'000;
-constexpr int kMostPiecesOfASide = 12;
 
 struct SelfplayOptions {
   long long games = 1;
@@ -46,17 +45,11 @@ SelfplayOptions TakeOptions(Arguments& arguments) {
   return options;
 }
 
-// A position a game can be played from: both sides on the board with at
-// most 12 pieces, no man standing on its crowning row.
+// A game needs both sides on the board; the reader of --fen has already
+// refused positions no game can reach.
 void CheckPlayable(const Position& position) {
-  const int white = position.CountPieces(kWhite);
-  const int black = position.CountPieces(kBlack);
-  if (white < 1 || black < 1 || white > kMostPiecesOfASide || black > kMostPiecesOfASide)
-    throw UsageError{"--fen: each side needs 1 to 12 pieces"};
-  for (int s = 1; s <= kSquareCount; ++s) {
-    if ((position[s] == kWhiteMan && s >= 29) || (position[s] == kBlackMan && s <= 4))
-      throw UsageError{"--fen: a man on its crowning row"};
-  }
+  if (position.CountPieces(kWhite) < 1 || position.CountPieces(kBlack) < 1)
+    throw UsageError{"--fen: each side needs at least one piece to play a game"};
 }
 
 // Drives the session's timers until the game is over. False when the

@@ -154,7 +154,7 @@ TEST(CliSelfplay, StartsEveryGameFromTheGivenPosition) {
 
 TEST(CliSelfplay, RefusesBadArguments) {
   for (const char* arguments : {"selfplay --games 0", "selfplay --movetime -5", "selfplay --fen W:W1", "selfplay extra",
-                                "selfplay --fen W:W1:B9"}) {
+                                "selfplay --fen W:W1:B9", "selfplay --fen W:W22:B"}) {
     const testing::CliOutput output = RunCli(arguments);
     EXPECT_EQ(output.exit_code, 2) << arguments << "\n" << output.text;
   }
