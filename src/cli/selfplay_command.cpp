@@ -26,6 +26,7 @@ struct SelfplayOptions {
   std::optional<StartPosition> start;
   std::filesystem::path folder;
   std::optional<std::string> out;
+  Notation notation = Notation::Numeric;
 };
 
 SelfplayOptions TakeOptions(Arguments& arguments) {
@@ -41,6 +42,7 @@ SelfplayOptions TakeOptions(Arguments& arguments) {
   }
   options.folder = TakeProgramFolder(arguments);
   options.out = arguments.TakeOption("--out");
+  options.notation = TakeNotation(arguments, Notation::Numeric);
   if (!arguments.Positionals().empty()) throw UsageError{"unexpected argument " + arguments.Positionals().front()};
   return options;
 }
@@ -95,7 +97,7 @@ int RunSelfplay(Arguments& arguments) {
   }
   session.engine().LoadPatterns(options.folder);
   const FolderEndgames endgames(options.folder, session.engine(), protocol);
-  session.play.notation = Notation::Numeric;
+  session.play.notation = options.notation;
   // A fixed time per move: the clocks count up and nobody runs out.
   session.time.game_clock_mode = false;
   session.time.time_for_move_ms = session.time.per_move_setting_ms = options.movetime_ms;
@@ -113,7 +115,7 @@ int RunSelfplay(Arguments& arguments) {
     }
     GameTextOptions pdn;
     pdn.format = GameTextFormat::Pdn;
-    pdn.notation = Notation::Numeric;
+    pdn.notation = options.notation;
     games << write_game_text(session.record(), session.engine().tables(), pdn, protocol);
   }
 

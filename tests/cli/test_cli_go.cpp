@@ -123,6 +123,21 @@ TEST(CliGo, PrintsIterationsThenALegalBestMove) {
   }
 }
 
+TEST(CliGo, PrintsMovesInChessNotationWhenAsked) {
+  const Output out = RunCli("go --fen W:W25,26,27:B22,15,14,7,6 --depth 4 --notation chess");
+  ASSERT_EQ(out.exit_code, 0) << out.text;
+  const std::vector<std::string> lines = Lines(out.text);
+  ASSERT_GE(lines.size(), 3u);
+  const std::vector<std::string> last = Words(lines.back());
+  ASSERT_EQ(last.size(), 6u) << lines.back();
+  std::vector<std::string> legal;
+  for (const std::string& line : Lines(RunCli("divide --notation chess --fen W:W25,26,27:B22,15,14,7,6 1").text))
+    if (line.rfind("total", 0) != 0) legal.push_back(line.substr(0, line.find(' ')));
+  EXPECT_NE(std::find(legal.begin(), legal.end(), last[1]), legal.end()) << out.text;
+  EXPECT_NE(last[1].find(':'), std::string::npos) << "a capture in chess notation: " << last[1];
+  EXPECT_NE(lines[0].find(" pv " + last[1]), std::string::npos) << lines[0];
+}
+
 TEST(CliGo, ReturnsWithinItsMoveTime) {
   const auto begin = std::chrono::steady_clock::now();
   const Output out = RunCli("go --movetime 500");
