@@ -26,6 +26,7 @@ struct SelfplayOptions {
   std::optional<StartPosition> start;
   std::filesystem::path folder;
   std::optional<std::string> out;
+  Variant variant = Variant::Normal;
   Notation notation = Notation::Numeric;
 };
 
@@ -42,6 +43,7 @@ SelfplayOptions TakeOptions(Arguments& arguments) {
   }
   options.folder = TakeProgramFolder(arguments);
   options.out = arguments.TakeOption("--out");
+  options.variant = TakeVariant(arguments);
   options.notation = TakeNotation(arguments, Notation::Numeric);
   if (!arguments.Positionals().empty()) throw UsageError{"unexpected argument " + arguments.Positionals().front()};
   return options;
@@ -95,6 +97,8 @@ int RunSelfplay(Arguments& arguments) {
     std::cerr << "velmora-cli selfplay: " << session.engine().table_allocation().message << '\n';
     return 1;
   }
+  // The variant comes first: the patterns and the endgame databases are its own.
+  session.engine().SetVariant(options.variant);
   session.engine().LoadPatterns(options.folder);
   const FolderEndgames endgames(options.folder, session.engine(), protocol);
   session.play.notation = options.notation;

@@ -158,6 +158,17 @@ TEST(CliSelfplay, StartsEveryGameFromTheGivenPosition) {
   ExpectGamesEndByTheRules(games);
 }
 
+TEST(CliSelfplay, PlaysTheGiveAwayGame) {
+  TemporaryFolder folder;
+  const testing::CliOutput output = RunCli("selfplay --variant giveaway --movetime 10 --fen W:W21,22,23:B9,10,11 --home " +
+                                           folder.path().string());
+  ASSERT_EQ(output.exit_code, 0) << output.text;
+  EXPECT_NE(output.text.find("[Gametype \"26\"]"), std::string::npos) << output.text;
+  const std::vector<PdnGame> games = ParseGames(output.text);
+  ASSERT_EQ(games.size(), 1u);
+  ExpectGamesEndByTheRules(games, true);
+}
+
 TEST(CliSelfplay, WritesChessNotationWhenAsked) {
   TemporaryFolder folder;
   const testing::CliOutput output =
@@ -172,7 +183,7 @@ TEST(CliSelfplay, WritesChessNotationWhenAsked) {
 
 TEST(CliSelfplay, RefusesBadArguments) {
   for (const char* arguments : {"selfplay --games 0", "selfplay --movetime -5", "selfplay --fen W:W1", "selfplay extra",
-                                "selfplay --fen W:W1:B9", "selfplay --notation words",
+                                "selfplay --fen W:W1:B9", "selfplay --variant russian", "selfplay --notation words",
                                 "selfplay --fen W:W22:B"}) {
     const testing::CliOutput output = RunCli(arguments);
     EXPECT_EQ(output.exit_code, 2) << arguments << "\n" << output.text;
