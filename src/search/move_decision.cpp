@@ -92,6 +92,8 @@ void BeginDecision(Engine& engine, const DecisionRequest& request) {
   engine.table().BeginDecision();
   state.display_period = 1000;
   state.last_display_nodes = 0;
+  state.last_display = std::chrono::steady_clock::now();
+  state.nodes_since_clock_read = 0;
   state.progress_calls = 0;
   state.last_speed_check = std::chrono::steady_clock::now();
   state.last_speed_nodes = 0;

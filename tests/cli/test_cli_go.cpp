@@ -215,6 +215,9 @@ TEST(CliBench, EndsWithItsFigures) {
   EXPECT_TRUE(words.size() == 7 && words[0] == "bench" &&
               HasKeysAndNumbers({words.begin() + 1, words.end()}, {"nodes", "time_ms", "nps"}))
       << lines.back();
+  // The longest the window would have stood without its events pumped.
+  const std::vector<std::string> gap = Words(lines[lines.size() - 2]);
+  EXPECT_TRUE(gap.size() == 2 && HasKeysAndNumbers(gap, {"pump_gap_ms"})) << lines[lines.size() - 2];
 }
 
 }  // namespace
