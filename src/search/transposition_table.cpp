@@ -172,8 +172,15 @@ TableAllocation TranspositionTable::Allocate(std::uint64_t entries, ProtocolSink
 }
 
 void TranspositionTable::BeginDecision() {
-  // 0 marks a free slot: the count goes round through 1..255.
-  decision_ = static_cast<std::uint8_t>(decision_ == 255 ? 1 : decision_ + 1);
+  if (decision_ < 255) {
+    ++decision_;
+    return;
+  }
+  // The count goes round (0 marks a free slot): entries written 255
+  // decisions ago would pass for current ones, so the slots are freed.
+  if (used_) std::memset(used_.get(), 0, capacity_ + 1);
+  used_count_ = 0;
+  decision_ = 1;
 }
 
 void TranspositionTable::Clear() {

@@ -81,6 +81,11 @@ TEST_F(TranspositionTableTest, AnEarlierDecisionsEntryGivesItsHintOnlyAndGivesWa
   EXPECT_EQ(probe.hint, 2);
   EXPECT_EQ(table_.Store(start_, kWhite, -20, 20, 9, 3, 1, 7), TranspositionTable::StoreOutcome::Kept);
   EXPECT_EQ(table_.used_count(), 1u);
+  // After 255 more decisions the count has gone round: the old entry must
+  // not pass for a current one, so the slots are freed.
+  for (int i = 0; i < 255; ++i) table_.BeginDecision();
+  EXPECT_FALSE(table_.Probe(start_, kWhite, 0).found);
+  EXPECT_EQ(table_.used_count(), 0u);
 }
 
 TEST_F(TranspositionTableTest, NodesWithFewerThanTwoMovesAreNotStored) {
