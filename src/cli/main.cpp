@@ -23,7 +23,7 @@ const std::vector<Command>& Commands() {
       {"divide", RunDivide, "divide [--fen FEN] [--notation chess] DEPTH"},
       {"go", RunGo,
        "go [--fen FEN] [--movetime MS | --depth D] [--level easy|medium|hard] [--variant normal|giveaway] "
-       "[--home DIR] [--learn] [--book] [--lang en|ru|fr|lt|pt]"},
+       "[--notation numeric|chess] [--home DIR] [--learn] [--book] [--lang en|ru|fr|lt|pt]"},
       {"bench", RunBench, "bench"},
       {"posdb", RunPosdb,
        "posdb show --home DIR --fen FEN [--notation chess] [--variant normal|giveaway]\n"
@@ -37,7 +37,8 @@ const std::vector<Command>& Commands() {
        "  velmora-cli egdb bench --dir DIR [--probes N]\n"
        "  velmora-cli egdb generate --dir DIR --max-pieces N [--variant normal|giveaway] [--threads T]\n"
        "  velmora-cli egdb verify --dir DIR --max-pieces N [--sample K] [--variant normal|giveaway] [--threads T]"},
-      {"selfplay", RunSelfplay, "selfplay [--games N] [--movetime MS] [--fen FEN] [--home DIR] [--out FILE]"},
+      {"selfplay", RunSelfplay, "selfplay [--games N] [--movetime MS] [--fen FEN] [--variant normal|giveaway] "
+       "[--notation numeric|chess] [--home DIR] [--out FILE]"},
       {"pdn", RunPdn,
        "pdn stats [--notation numeric|chess] FILE\n"
        "  velmora-cli pdn convert [--notation numeric|chess] IN OUT\n"
