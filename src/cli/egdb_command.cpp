@@ -2,10 +2,12 @@
 //   probe  one line per position: "<fen> <win|draw|loss> <score>" or "<fen> unknown"
 //   info   which files opened, their forms, versions, classes and positions
 //   bench  cached probes of the flat file per second
+//   check  every class against the checksums written by the generator
 //   generate, verify  see egdb_generate_command.cpp
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <random>
 #include <string>
@@ -235,14 +237,46 @@ int RunEgdbBench(Arguments& arguments) {
   return 0;
 }
 
+// Every class against the checksums beside the flat file, as the probes
+// check a class at its first use; the wall time tells what the check
+// costs, reading included.
+int RunEgdbCheck(Arguments& arguments) {
+  std::unique_ptr<OpenFolder> open = Open(arguments);
+  arguments.Positionals();
+  EndgameFiles& db = *open->opening.databases;
+  if (db.form != Base8Form::Flat || !db.verification) {
+    std::cerr << "egdb check needs a flat 8-piece file with its checksum file\n";
+    return 1;
+  }
+  const ClassTable classes = db.classes();
+  int checked = 0, refused = 0;
+  double slowest = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (int key = 0; key < kClassKeys8; ++key) {
+    if (classes[key] < 0 || !IsStoredClass8(CountsOfClassKey8(key))) continue;
+    const auto class_start = std::chrono::steady_clock::now();
+    const bool values = db.ValuesUsable(key);
+    const bool distances = db.DistancesUsable(key);
+    slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - class_start).count());
+    ++checked;
+    if (!values || !distances) ++refused;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::cout << "checked classes " << checked << " refused " << refused << " time_ms "
+            << static_cast<long long>(seconds * 1000) << " slowest_class_ms " << static_cast<long long>(slowest * 1000)
+            << std::endl;
+  return refused > 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int RunEgdb(Arguments& arguments) {
   const std::optional<std::string> action = arguments.TakeFirstWord();
-  if (!action) throw UsageError{"expected probe, info, bench, generate or verify"};
+  if (!action) throw UsageError{"expected probe, info, bench, check, generate or verify"};
   if (*action == "probe") return RunEgdbProbe(arguments);
   if (*action == "info") return RunEgdbInfo(arguments);
   if (*action == "bench") return RunEgdbBench(arguments);
+  if (*action == "check") return RunEgdbCheck(arguments);
   if (*action == "generate") return RunEgdbGenerate(arguments);
   if (*action == "verify") return RunEgdbVerify(arguments);
   throw UsageError{"unknown egdb action " + *action};

@@ -41,6 +41,14 @@ class Prober {
   std::optional<MoveScore> BestChild(int ply, int side, int start, bool repetition_is_draw, bool stop_on_win);
   std::optional<int> ChildEvaluation(int ply, int side);
 
+  // The position's place in the flat file; not indexed when its class
+  // failed its check.
+  Index8 IndexUsable(const Position& position, int side) {
+    Index8 index = index_end8(position, side, db_.classes());
+    if (index.indexed && !db_.ValuesUsable(index.class_key)) index.indexed = false;
+    return index;
+  }
+
   // The plies above `ply` must exist for a move to be tried there.
   static bool CanDescend(int ply) { return ply + 2 < kListPlies; }
   void MakeAndGenerateReplies(int ply, int index, int side);
@@ -121,7 +129,7 @@ std::optional<MoveScore> Prober::BestFlatChild(int ply, int side) {
   MoveScore best{side * (ply - k - 30001), 0, -1};
   for (int i = 1; i <= t_.kvs(ply); ++i) {
     MakeAndGenerateReplies(ply, i, side);
-    const Index8 child = index_end8(t_.position(ply + 1), -side, db_.classes());
+    const Index8 child = IndexUsable(t_.position(ply + 1), -side);
     int d = 0;
     if (child.counts.white() == 0 || child.counts.black() == 0) {
       d = OneColourScore(child.counts, db_.giveaway);
@@ -137,7 +145,7 @@ std::optional<MoveScore> Prober::BestFlatChild(int ply, int side) {
 }
 
 std::optional<MoveScore> Prober::Flat(int ply, int side, bool want_move) {
-  const Index8 index = index_end8(t_.position(ply), side, db_.classes());
+  const Index8 index = IndexUsable(t_.position(ply), side);
   if (DistanceCovers(index.counts, true) && CanDescend(ply)) {
     if (std::optional<MoveScore> best = DistanceMode(ply, side)) return best;
   }
