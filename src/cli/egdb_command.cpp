@@ -1,7 +1,7 @@
 // egdb: the endgame databases of a folder, as the program opens them.
 //   probe  one line per position: "<fen> <win|draw|loss> <score>" or "<fen> unknown"
 //   info   which files opened, their forms, versions, classes and positions
-//   bench  cached probes of the flat file per second
+//   bench  probes per second: cached flat probes, then the value and distance paths
 //   check  every class against the checksums written by the generator
 //   generate, verify  see egdb_generate_command.cpp
 #include <time.h>
@@ -206,6 +206,54 @@ double ThreadCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// Positions of random classes of at most `max_pieces` pieces, each at
+// its own ply: their blocks lie all over the files, as in a search.
+int PlaceRandomPositions(EndgameFiles& db, WorkerTables& tables, std::vector<int>& sides, int wanted,
+                         int max_pieces) {
+  const ClassTable& classes = db.classes();
+  std::vector<PieceCounts> present;
+  for (int key = 0; key < kClassKeys8; ++key) {
+    const PieceCounts counts = CountsOfClassKey8(key);
+    if (classes[key] >= 0 && IsStoredClass8(counts) && counts.total() <= max_pieces) present.push_back(counts);
+  }
+  if (present.empty()) return 0;
+  std::mt19937 random(2);
+  int placed = 0;
+  for (int attempt = 0; attempt < 100 * wanted && placed < wanted; ++attempt) {
+    const PieceCounts counts = present[random() % present.size()];
+    const Position p = RandomPlacement(counts, random);
+    const int side = attempt % 2 == 0 ? kWhite : kBlack;
+    const int ply = 1 + placed;
+    tables.position(ply) = p;
+    GenerateSuccessors(tables, ply, side);
+    if (tables.kvs(ply) == 0) continue;
+    sides.push_back(side);
+    ++placed;
+  }
+  return placed;
+}
+
+// Probes the positions at plies 1.. round and round as the search's node
+// probe does, and prints the line of figures.
+void MeasureProbes(const std::string& name, EndgameFiles& db, WorkerTables& tables, const std::vector<int>& sides,
+                   long long probes) {
+  const int positions = static_cast<int>(sides.size());
+  long long answered = 0;
+  const double begin = ThreadCpuSeconds();
+  for (long long i = 0; i < probes; ++i) {
+    const int at = static_cast<int>(i % positions);
+    answered += ProbeEndgame(db, tables, 1 + at, sides[static_cast<std::size_t>(at)]).found;
+  }
+  const double seconds = ThreadCpuSeconds() - begin;
+  std::cout << name << " probes " << probes << " positions " << positions << " answered " << answered
+            << " time_ms " << static_cast<long long>(seconds * 1000) << " probes_per_second "
+            << static_cast<long long>(seconds > 0 ? static_cast<double>(probes) / seconds : 0) << std::endl;
+}
+
+// Three figures: probes whose block the flat buffer holds; then probes of
+// random positions the distance file covers, first by the stored values
+// alone, then by the path the search takes with the distance file (every
+// move tried, each child's distance read).
 int RunEgdbBench(Arguments& arguments) {
   const long long probes = arguments.TakeInteger("--probes", 20'000'000);
   std::unique_ptr<OpenFolder> open = Open(arguments);
@@ -215,25 +263,26 @@ int RunEgdbBench(Arguments& arguments) {
     std::cerr << "egdb bench needs a flat 8-piece file in the folder\n";
     return 1;
   }
-  // Distance mode tries every move; the figure is for the stored values.
-  db.distance.reset();
+  std::unique_ptr<DistanceFile> distance = std::move(db.distance);
   auto tables = WorkerTables::Create();
   std::vector<int> sides;
-  const int positions = PlaceBenchPositions(db, *tables, sides, 200);
-  if (positions == 0) {
+  if (PlaceBenchPositions(db, *tables, sides, 200) == 0) {
     std::cerr << "egdb bench: the flat file holds no class to probe\n";
     return 1;
   }
-  long long answered = 0;
-  const double begin = ThreadCpuSeconds();
-  for (long long i = 0; i < probes; ++i) {
-    const int at = static_cast<int>(i % positions);
-    answered += ProbeEndgame(db, *tables, 1 + at, sides[static_cast<std::size_t>(at)]).found;
+  MeasureProbes("flat cached", db, *tables, sides, probes);
+
+  const long long random_probes = std::max(1LL, probes / 10);
+  sides.clear();
+  const int limit = distance ? distance->limit() : kMaxPieces8;
+  if (PlaceRandomPositions(db, *tables, sides, 200, limit) == 0) return 0;
+  MeasureProbes("value path", db, *tables, sides, random_probes);
+  if (!distance) {
+    std::cerr << "egdb bench: no distance file, no distance path\n";
+    return 0;
   }
-  const double seconds = ThreadCpuSeconds() - begin;
-  std::cout << "flat cached probes " << probes << " positions " << positions << " answered " << answered
-            << " time_ms " << static_cast<long long>(seconds * 1000) << " probes_per_second "
-            << static_cast<long long>(seconds > 0 ? static_cast<double>(probes) / seconds : 0) << std::endl;
+  db.distance = std::move(distance);
+  MeasureProbes("distance path", db, *tables, sides, random_probes);
   return 0;
 }
 

@@ -131,6 +131,13 @@ TEST(CliEgdbGenerate, GeneratesThenVerifiesAndReportsDamage) {
   EXPECT_TRUE(last.ends_with(" ms\n")) << last;
   EXPECT_TRUE(std::filesystem::exists(folder / kDistanceFileName));
 
+  // The bench measures the search's path with the distance file beside the values alone.
+  const testing::CliOutput bench = RunCli("egdb bench" + dir + " --probes 4000");
+  EXPECT_EQ(bench.exit_code, 0) << bench.text;
+  for (const char* line : {"flat cached probes 4000 positions ", "\nvalue path probes 400 positions 200 answered 400 ",
+                           "\ndistance path probes 400 positions 200 answered 400 "})
+    EXPECT_NE(bench.text.find(line), std::string::npos) << line << bench.text;
+
   testing::CliOutput checked = RunCli("egdb check" + dir);
   EXPECT_EQ(checked.exit_code, 0) << checked.text;
   EXPECT_EQ(checked.text.rfind("checked classes 9 refused 0 time_ms ", 0), 0u) << checked.text;
