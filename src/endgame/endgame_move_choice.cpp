@@ -180,6 +180,12 @@ Choice ChoiceRun::Loss(int value) {
   auto consider_speed = [&](int m, int c) {
     if ((best == lost && beyond_loss(c)) || (best != lost && s_ * c > s_ * best)) best = c, speed_move = m;
   };
+  // Rule 3 asks whether the distance file covers the position defended,
+  // not the child: above the limit a capture would otherwise rank its
+  // child by distance and the other moves by traps, two scales that do
+  // not compare, and would report a speed score the file does not hold
+  // for this position.
+  const bool covered = files_.distance && CountPieces(t_.position(y_)).total() <= files_.distance_limit();
   for (int m = 1; m <= moves_; ++m) {
     MakeChild(m);
     int c = Repeats(y_ + 1, -s_) ? 0 : ProbeChild();
@@ -188,7 +194,7 @@ Choice ChoiceRun::Loss(int value) {
       continue;
     }
     if (c != lost) continue;
-    if (const std::optional<int> d = ChildDistance()) {
+    if (const std::optional<int> d = covered ? ChildDistance() : std::nullopt) {
       consider_speed(m, *d);  // rule 3
       continue;
     }
