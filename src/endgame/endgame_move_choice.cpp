@@ -3,7 +3,9 @@
 // fallback search.
 #include "endgame/endgame_move_choice.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 #include "endgame/endgame_fallback_search.h"
@@ -76,6 +78,10 @@ class ChoiceRun {
   }
   void RestoreRoot() { GenerateMoveRecords(t_, y_, s_); }
   std::optional<int> SearchForDraw();
+  // The material for the side to move at Y, 25 a king and 10 a man, once
+  // the captures pending at `ply` (side `side` to move) are played out,
+  // each side taking the capture that suits it.
+  int SettledMaterial(int ply, int side);
 
   Engine& engine_;
   EndgameFiles& files_;
@@ -150,26 +156,56 @@ std::optional<int> ChoiceRun::SearchForDraw() {
   return found;
 }
 
+// Every move that keeps a draw is worth the same to the database, so the
+// moves are told apart by what they keep on the board first (a drawing
+// move that gives a piece away leaves fewer chances for the rest of the
+// game), then by the opponent's ways to go wrong.
 Choice ChoiceRun::Draw() {
   int chosen = 0, fallback = 0, drawing = 0, best_chances = 0;
+  int best_material = std::numeric_limits<int>::min();
   for (int m = 1; m <= moves_; ++m) {
     MakeChild(m);
     const int c = Repeats(y_ + 1, -s_) ? 0 : ProbeChild();
     if (c != 0) continue;
-    fallback = m;
     ++drawing;
     const int chances = ChanceCount(0);
+    const int material = SettledMaterial(y_ + 1, -s_);
+    if (material > best_material) {
+      // More material outweighs any count of chances.
+      best_material = material, best_chances = 0, fallback = m, chosen = 0;
+    }
+    if (material < best_material) continue;
+    fallback = m;  // the last drawing move that keeps the most material
     if (chances > best_chances) best_chances = chances, chosen = m;
   }
   if (chosen == 0) chosen = fallback;
   if (drawing > 1) {
     if (const std::optional<int> searched = SearchForDraw()) {
       MakeChild(*searched);
-      if ((Repeats(y_ + 1, -s_) ? 0 : ProbeChild()) == 0) chosen = *searched;
+      if ((Repeats(y_ + 1, -s_) ? 0 : ProbeChild()) == 0 && SettledMaterial(y_ + 1, -s_) >= best_material)
+        chosen = *searched;
     }
   }
   if (chosen == 0) return FallbackChoice(engine_, files_, y_, s_, 0);
   return Take(chosen, 0);
+}
+
+int ChoiceRun::SettledMaterial(int ply, int side) {
+  const Position& position = t_.position(ply);
+  if (ply + 2 >= kListPlies || !HasCapture(position, side)) {
+    const PieceCounts c = CountPieces(position);
+    return s_ * (kKingWeight * (c.wk - c.bk) + kManWeight * (c.wm - c.bm));
+  }
+  t_.position(ply)[0] = kBorder;
+  GenerateMoveRecords(t_, ply, side);
+  int best = side == s_ ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+  for (int r = 1; r <= t_.kvs(ply); ++r) {
+    t_.position(ply + 1)[0] = kBorder;
+    MakeMoveRecord(t_, ply, r);
+    const int material = SettledMaterial(ply + 1, -side);
+    best = side == s_ ? std::max(best, material) : std::min(best, material);
+  }
+  return best;
 }
 
 Choice ChoiceRun::Loss(int value) {
