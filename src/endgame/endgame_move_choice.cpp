@@ -11,6 +11,7 @@
 #include "endgame/endgame_fallback_search.h"
 #include "endgame/poisk_end8.h"
 #include "endgame/value_probes.h"
+#include "endgame/winning_progress.h"
 #include "rules/move_generation.h"
 #include "search/engine.h"
 #include "search/root_search.h"
@@ -78,6 +79,7 @@ class ChoiceRun {
   }
   void RestoreRoot() { GenerateMoveRecords(t_, y_, s_); }
   std::optional<int> SearchForDraw();
+  std::optional<int> ProgressMove();
   // The material for the side to move at Y, 25 a king and 10 a man, once
   // the captures pending at `ply` (side `side` to move) are played out,
   // each side taking the capture that suits it.
@@ -270,7 +272,24 @@ Choice ChoiceRun::Win(int value) {
   }
   if (chosen == 0) chosen = fallback;
   if (chosen == 0) return Choice{};
+  // Without a speed score (no distance file, or none for these children)
+  // the heuristic alone may circle until the game is drawn: the move that
+  // forces progress soonest is played instead, when one is found.
+  if (best == won) {
+    if (const std::optional<int> progress = ProgressMove()) chosen = *progress;
+  }
   return Take(chosen, best);
+}
+
+std::optional<int> ChoiceRun::ProgressMove() {
+  const DecisionClock& clock = engine_.state().clock;
+  ProgressLimits limits;
+  limits.stop = [this, &clock] {
+    return engine_.StopRequested() || (clock.limited() && clock.ElapsedMs() > clock.budget_ms / 2);
+  };
+  const std::optional<int> found = FindProgressMove(files_, t_, y_, s_, scope_, limits);
+  RestoreRoot();
+  return found;
 }
 
 // V of the won child at Y + 1 reached by record m (its replies regenerated

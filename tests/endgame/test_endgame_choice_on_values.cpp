@@ -1,9 +1,13 @@
 // The endgame move choice where the stored values are all it has to go
-// by: a drawing move does not give material away.
+// by: a won position is converted without the distance file before the
+// game's rules draw it, and a drawing move does not give material away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
+#include "control/rule_draws.h"
+#include "endgame/distance_bytes.h"
 #include "endgame/egdb_generation.h"
 #include "endgame/endgame_move_choice.h"
 #include "endgame/engine_link.h"
@@ -76,6 +80,11 @@ class EndgameChoiceOnValuesTest : public ::testing::Test {
     return *value_end8(files(), *scratch_, 1, side) * side;
   }
 
+  bool Repeated(const Position& p, int side) {
+    scratch_->position(1) = p;
+    return IsRepetition(*scratch_, 1, side, RepetitionScope{false, &game_, false}).found;
+  }
+
   // The engine's move, made; the game keeps the position it left.
   Position Play(const Position& p, int side, std::int64_t budget_ms = 500) {
     DecisionRequest request;
@@ -90,6 +99,14 @@ class EndgameChoiceOnValuesTest : public ::testing::Test {
     return ResultOfSuccessor(*scratch_, 1, decision.best_index);
   }
 
+  bool Converts(const NumberedPosition& start);
+
+  static BoardSquares SquaresOf(const Position& p) {
+    BoardSquares squares{};
+    for (int s = 1; s <= kSquareCount; ++s) squares[static_cast<std::size_t>(s - 1)] = p[s];
+    return squares;
+  }
+
   static testing::TemporaryFolder* folder_;
   NullProtocol protocol_;
   Engine engine_{protocol_, testing::SmallEngine()};
@@ -100,6 +117,58 @@ class EndgameChoiceOnValuesTest : public ::testing::Test {
 };
 
 testing::TemporaryFolder* EndgameChoiceOnValuesTest::folder_ = nullptr;
+
+// The won positions of a class that take the most plies to win, by the
+// distance file: the ones a winner without it is most likely to draw.
+std::vector<NumberedPosition> LongestWins(EndgameFiles& files, WorkerTables& t, const PieceCounts& c,
+                                          std::size_t wanted) {
+  std::vector<std::pair<int, NumberedPosition>> wins;
+  for (std::int64_t n = 1; n <= ClassPositionCount8(c); ++n) {
+    const NumberedPosition p = *PositionOfNumber8(c, n);
+    const Index8 index = index_end8(p.position, p.side, files.classes());
+    const std::int8_t byte = *files.distance->Byte(index.address);
+    if (byte <= 0) continue;
+    testing::SetUp(t, p.position, p.side);
+    if (t.kvs(1) >= 2) wins.emplace_back(PliesOfDistanceByte(byte, false), p);
+  }
+  std::stable_sort(wins.begin(), wins.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<NumberedPosition> longest;
+  for (std::size_t i = 0; i < wins.size() && i < wanted; ++i) longest.push_back(wins[i].second);
+  return longest;
+}
+
+// Both sides play through the move decision, as in a game: true when the
+// side to move wins before the game repeats a position three times or a
+// counting rule draws it.
+bool EndgameChoiceOnValuesTest::Converts(const NumberedPosition& start) {
+  game_ = GamePositions{};
+  std::vector<BoardSquares> positions{SquaresOf(start.position)};
+  Position p = start.position;
+  int side = start.side;
+  for (int plies = 0; plies < 200 && !Repeated(p, side) && !move_count_draw(positions); ++plies) {
+    testing::SetUp(*scratch_, p, side);
+    if (scratch_->kvs(1) == 0) return side == -start.side;
+    p = Play(p, side);
+    side = -side;
+    positions.push_back(SquaresOf(p));
+  }
+  return false;
+}
+
+// The longest wins of every class of three pieces that the program
+// converts with the distance file are converted with the values alone.
+TEST_F(EndgameChoiceOnValuesTest, EveryWonThreePiecePositionOfASampleIsConvertedWithoutDistances) {
+  std::vector<NumberedPosition> sample;
+  for (const PieceCounts& c : StoredClassesUpTo(3))
+    if (c.total() == 3)
+      for (const NumberedPosition& p : LongestWins(files(), *scratch_, c, 4))
+        if (Converts(p)) sample.push_back(p);
+  std::unique_ptr<DistanceFile> distances = std::move(files().distance);
+  for (const NumberedPosition& start : sample)
+    EXPECT_TRUE(Converts(start)) << position_to_fen(start.position, start.side);
+  EXPECT_GE(sample.size(), 12u);
+  files().distance = std::move(distances);
+}
 
 // Three kings against one is a draw whatever White does, but a move
 // that lets the lone king take a king throws away the chances left.
