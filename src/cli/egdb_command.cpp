@@ -30,6 +30,8 @@ namespace velmora::cli {
 namespace {
 
 constexpr int kProbePly = 1;
+constexpr int kRandomPositions = 120;
+constexpr int kRandomPositionStride = 2;
 
 // Protocol lines that report a problem go to the error stream; the rest
 // of the protocol is of no use to the tool.
@@ -206,8 +208,10 @@ double ThreadCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// Positions of random classes of at most `max_pieces` pieces, each at
-// its own ply: their blocks lie all over the files, as in a search.
+// Positions of random classes of at most `max_pieces` pieces: their
+// blocks lie all over the files, as in a search. They stand on every
+// other ply, since a probe with the distance file makes its moves on the
+// ply above its own.
 int PlaceRandomPositions(EndgameFiles& db, WorkerTables& tables, std::vector<int>& sides, int wanted,
                          int max_pieces) {
   const ClassTable& classes = db.classes();
@@ -223,7 +227,7 @@ int PlaceRandomPositions(EndgameFiles& db, WorkerTables& tables, std::vector<int
     const PieceCounts counts = present[random() % present.size()];
     const Position p = RandomPlacement(counts, random);
     const int side = attempt % 2 == 0 ? kWhite : kBlack;
-    const int ply = 1 + placed;
+    const int ply = 1 + kRandomPositionStride * placed;
     tables.position(ply) = p;
     GenerateSuccessors(tables, ply, side);
     if (tables.kvs(ply) == 0) continue;
@@ -233,16 +237,16 @@ int PlaceRandomPositions(EndgameFiles& db, WorkerTables& tables, std::vector<int
   return placed;
 }
 
-// Probes the positions at plies 1.. round and round as the search's node
-// probe does, and prints the line of figures.
+// Probes the positions at plies 1, 1 + stride, ... round and round as the
+// search's node probe does, and prints the line of figures.
 void MeasureProbes(const std::string& name, EndgameFiles& db, WorkerTables& tables, const std::vector<int>& sides,
-                   long long probes) {
+                   long long probes, int stride) {
   const int positions = static_cast<int>(sides.size());
   long long answered = 0;
   const double begin = ThreadCpuSeconds();
   for (long long i = 0; i < probes; ++i) {
     const int at = static_cast<int>(i % positions);
-    answered += ProbeEndgame(db, tables, 1 + at, sides[static_cast<std::size_t>(at)]).found;
+    answered += ProbeEndgame(db, tables, 1 + stride * at, sides[static_cast<std::size_t>(at)]).found;
   }
   const double seconds = ThreadCpuSeconds() - begin;
   std::cout << name << " probes " << probes << " positions " << positions << " answered " << answered
@@ -270,19 +274,19 @@ int RunEgdbBench(Arguments& arguments) {
     std::cerr << "egdb bench: the flat file holds no class to probe\n";
     return 1;
   }
-  MeasureProbes("flat cached", db, *tables, sides, probes);
+  MeasureProbes("flat cached", db, *tables, sides, probes, 1);
 
   const long long random_probes = std::max(1LL, probes / 10);
   sides.clear();
   const int limit = distance ? distance->limit() : kMaxPieces8;
-  if (PlaceRandomPositions(db, *tables, sides, 200, limit) == 0) return 0;
-  MeasureProbes("value path", db, *tables, sides, random_probes);
+  if (PlaceRandomPositions(db, *tables, sides, kRandomPositions, limit) == 0) return 0;
+  MeasureProbes("value path", db, *tables, sides, random_probes, kRandomPositionStride);
   if (!distance) {
     std::cerr << "egdb bench: no distance file, no distance path\n";
     return 0;
   }
   db.distance = std::move(distance);
-  MeasureProbes("distance path", db, *tables, sides, random_probes);
+  MeasureProbes("distance path", db, *tables, sides, random_probes, kRandomPositionStride);
   return 0;
 }
 

@@ -51,6 +51,7 @@ class Prober {
 
   // The plies above `ply` must exist for a move to be tried there.
   static bool CanDescend(int ply) { return ply + 2 < kListPlies; }
+  void MakeMove(int ply, int index);
   void MakeAndGenerateReplies(int ply, int index, int side);
   void TakeMove(MoveScore& best, int ply, int index, int score);
   bool RepeatsEarlierPly(int ply, int first, int last) const;
@@ -61,13 +62,17 @@ class Prober {
   WorkerTables& t_;
 };
 
-void Prober::MakeAndGenerateReplies(int ply, int index, int side) {
+void Prober::MakeMove(int ply, int index) {
   if (t_.form[ply] == ListForm::Records) {
     t_.position(ply + 1)[0] = kBorder;
     MakeMoveRecord(t_, ply, index);
   } else {
     MakeSuccessor(t_, ply, index);
   }
+}
+
+void Prober::MakeAndGenerateReplies(int ply, int index, int side) {
+  MakeMove(ply, index);
   GenerateSuccessors(t_, ply + 1, -side);
 }
 
@@ -109,7 +114,9 @@ bool Prober::DistanceCovers(const PieceCounts& c, bool seven_rule) const {
 std::optional<MoveScore> Prober::DistanceMode(int ply, int side) {
   MoveScore best{side * -kInfinity, 0, -1};
   for (int i = 1; i <= t_.kvs(ply); ++i) {
-    MakeAndGenerateReplies(ply, i, side);
+    // A child's distance byte needs its squares only, not its moves:
+    // generating them took most of the time of this mode.
+    MakeMove(ply, i);
     const std::optional<int> d = distance_end8(db_, t_, ply + 1, -side);
     if (!d) return std::nullopt;
     if (side * best.score < side * *d) TakeMove(best, ply, i, *d);

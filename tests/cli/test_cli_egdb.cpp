@@ -134,8 +134,8 @@ TEST(CliEgdbGenerate, GeneratesThenVerifiesAndReportsDamage) {
   // The bench measures the search's path with the distance file beside the values alone.
   const testing::CliOutput bench = RunCli("egdb bench" + dir + " --probes 4000");
   EXPECT_EQ(bench.exit_code, 0) << bench.text;
-  for (const char* line : {"flat cached probes 4000 positions ", "\nvalue path probes 400 positions 200 answered 400 ",
-                           "\ndistance path probes 400 positions 200 answered 400 "})
+  for (const char* line : {"flat cached probes 4000 positions ", "\nvalue path probes 400 positions 120 answered 400 ",
+                           "\ndistance path probes 400 positions 120 answered 400 "})
     EXPECT_NE(bench.text.find(line), std::string::npos) << line << bench.text;
 
   testing::CliOutput checked = RunCli("egdb check" + dir);
