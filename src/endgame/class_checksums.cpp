@@ -63,6 +63,7 @@ std::optional<std::uint64_t> ChecksumOfRange(const DatabaseFile& file, const Byt
   // What lies inside the file, then zeros for the rest.
   const std::int64_t inside = std::clamp<std::int64_t>(file.size() - range.offset, 0, range.length);
   if (file.mapped() != nullptr) {
+    file.WillReadThrough(range.offset, inside);
     hasher.Add({file.mapped() + range.offset, static_cast<std::size_t>(inside)});
   } else {
     std::vector<std::uint8_t> piece(static_cast<std::size_t>(std::min(kReadPiece, std::max<std::int64_t>(inside, 1))));

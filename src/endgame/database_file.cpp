@@ -58,6 +58,14 @@ bool DatabaseFile::Map() {
   return true;
 }
 
+void DatabaseFile::WillReadThrough(std::int64_t offset, std::int64_t length) const {
+  if (mapped_ == nullptr || offset < 0 || length <= 0 || offset >= size_) return;
+  const std::int64_t page = ::sysconf(_SC_PAGESIZE);
+  const std::int64_t start = offset / page * page;
+  const std::int64_t end = std::min(size_, offset + length);
+  ::madvise(const_cast<std::uint8_t*>(mapped_) + start, static_cast<std::size_t>(end - start), MADV_WILLNEED);
+}
+
 void DatabaseFile::Unmap() {
   if (mapped_ == nullptr) return;
   ::munmap(const_cast<std::uint8_t*>(mapped_), static_cast<std::size_t>(size_));

@@ -39,6 +39,9 @@ class DatabaseFile {
   bool Map();
   // The mapped bytes (size() of them), nullptr when not mapped.
   const std::uint8_t* mapped() const { return mapped_; }
+  // A stretch of the mapped file is about to be read through (a
+  // checksum): the system may fetch it ahead instead of page by page.
+  void WillReadThrough(std::int64_t offset, std::int64_t length) const;
 
  private:
   DatabaseFile(int descriptor, std::int64_t size, std::string name)
