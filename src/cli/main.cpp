@@ -35,6 +35,7 @@ const std::vector<Command>& Commands() {
        "egdb probe --dir DIR [--fen FEN] [--variant normal|giveaway]\n"
        "  velmora-cli egdb info --dir DIR [--variant normal|giveaway]\n"
        "  velmora-cli egdb bench --dir DIR [--probes N]\n"
+       "  velmora-cli egdb check --dir DIR [--variant normal|giveaway]\n"
        "  velmora-cli egdb generate --dir DIR --max-pieces N [--variant normal|giveaway] [--threads T]\n"
        "  velmora-cli egdb verify --dir DIR --max-pieces N [--sample K] [--variant normal|giveaway] [--threads T]"},
       {"selfplay", RunSelfplay, "selfplay [--games N] [--movetime MS] [--fen FEN] [--variant normal|giveaway] "
