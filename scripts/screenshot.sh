@@ -17,7 +17,7 @@ output="${2:-$here/docs/main-window.png}"
 wait_seconds="${SCREENSHOT_WAIT:-12}"
 
 if [ -z "$program" ]; then
-  for candidate in "$here/build/release/velmora" "$here/build/release/src/ui/velmora"; do
+  for candidate in "$here/build/release/velmora"; do
     if [ -x "$candidate" ]; then program="$candidate"; break; fi
   done
 fi
