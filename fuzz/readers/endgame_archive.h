@@ -23,9 +23,10 @@ inline constexpr const char* kEndgameArchiveNames[] = {
     kDatabase16GiveawayFileName, kFlyingFolderName,
 };
 
-// Offsets are taken modulo this: past the class information, short of
-// files that would fill the scratch folder.
-inline constexpr std::uint32_t kLargestArchiveOffset = std::uint32_t{1} << 24;
+// Offsets are taken modulo this: past the class information and the end of
+// a "16" file of one class, short of files that would fill the scratch
+// folder (a piece of no bytes only sets a file's size).
+inline constexpr std::uint32_t kLargestArchiveOffset = std::uint32_t{1} << 26;
 
 // Appends one piece to an archive.
 inline void AppendArchivePiece(std::string& archive, std::uint8_t name, std::uint32_t offset, std::string_view content) {

@@ -33,7 +33,8 @@ void UnpackArchive(Input input, const std::filesystem::path& folder) {
   while (at < input.size()) {
     const std::string_view name = kEndgameArchiveNames[input[at++] % std::size(kEndgameArchiveNames)];
     const std::uint32_t offset = next_word() % kLargestArchiveOffset;
-    const std::size_t size = std::min<std::size_t>(next_word(), input.size() - at);
+    const std::uint32_t length = next_word();
+    const std::size_t size = std::min<std::size_t>(length, input.size() - at);
     if (name == kFlyingFolderName) {
       std::filesystem::create_directories(folder / name);
     } else {
@@ -44,10 +45,12 @@ void UnpackArchive(Input input, const std::filesystem::path& folder) {
 }
 
 // Positions of every size the files cover: two to four pieces (the small
-// 8-piece classes), the largest 8-piece class and ten pieces for "16".
+// 8-piece classes), the largest 8-piece class, and nine and ten pieces for
+// "16" (eight men against a king is the class of the seed's "16" file).
 constexpr const char* kProbedPositions[] = {
     "W:W18:B14",          "B:WK18:B14",         "W:W22,K5:B13",         "B:W9,10:B23,K30",
     "W:WK1:BK32",         "B:W5,6,7:BK28",      "W:W1,2,3,4:B29,30,31,32", "B:WK1,K2,3,4,5,6:B27,28,29,30",
+    "W:W1,2,3,4,5,6,7,8:BK32", "B:W5,6,7,9,10,11,13,14:BK30",
 };
 
 void ProbeEverything(EndgameFiles& databases) {

@@ -1,5 +1,6 @@
 // FEN text: a position the reader accepts is written back and must read
-// again as the same position, and both move generators must agree on it.
+// again as the same position, and both move generators must agree on it
+// when a game can reach it.
 #include <memory>
 #include <string>
 
@@ -9,6 +10,19 @@
 #include "rules/perft.h"
 
 namespace velmora::fuzzing {
+namespace {
+
+// A man on the row where it would have become a king: the text may say so,
+// no game can reach it, and the two generators need not agree on its moves.
+bool ManOnPromotionRow(const Position& position) {
+  for (int square = 1; square <= 4; ++square)
+    if (position[square] == kBlackMan) return true;
+  for (int square = 29; square <= 32; ++square)
+    if (position[square] == kWhiteMan) return true;
+  return false;
+}
+
+}  // namespace
 
 void FeedPositionText(Input input) {
   const FenResult read = fen_to_position(AsText(input));
@@ -22,6 +36,7 @@ void FeedPositionText(Input input) {
   if (!again.position.SameSquares(read.position) || again.side != read.side)
     Contradiction("the written position text reads as another position: " + written);
 
+  if (ManOnPromotionRow(read.position)) return;
   // The tables are large: one set serves every input.
   static const std::unique_ptr<WorkerTables> tables = WorkerTables::Create();
   tables->position(1) = read.position;

@@ -188,8 +188,9 @@ void WriteEndgameFiles(const fs::path& out, const fs::path& scratch) {
   file16.classes = {PieceCounts{8, 0, 1, 0}};
   file16.counts = {12, 3456, 1, 2};
   testing::Write16File(file(kDatabase16FileName), file16);
-  // The header and the block loaded at the opening.
-  seeds.Add(archive_of(0, {{7, 0, 2 * kBlock16Bytes}}));
+  // The header and the block loaded at the opening; the file keeps its size.
+  const auto size16 = static_cast<std::int64_t>(fs::file_size(file(kDatabase16FileName)));
+  seeds.Add(archive_of(0, {{7, 0, 2 * kBlock16Bytes}, {7, size16, 0}}));
 }
 
 void WritePositionDatabase(const fs::path& out, const fs::path& scratch) {
