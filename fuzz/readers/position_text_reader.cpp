@@ -12,14 +12,17 @@
 namespace velmora::fuzzing {
 namespace {
 
-// A man on the row where it would have become a king: the text may say so,
-// no game can reach it, and the two generators need not agree on its moves.
-bool ManOnPromotionRow(const Position& position) {
+// Positions no game reaches (a man on the row where it would have become
+// a king, more than twelve pieces a side) may be typed, and are refused
+// where play starts; the move generators need not agree on them (the
+// record generator's piece lists hold 26 pieces).
+bool GameCanReach(const Position& position) {
+  constexpr int kMostPiecesOfASide = 12;
   for (int square = 1; square <= 4; ++square)
-    if (position[square] == kBlackMan) return true;
+    if (position[square] == kBlackMan) return false;
   for (int square = 29; square <= 32; ++square)
-    if (position[square] == kWhiteMan) return true;
-  return false;
+    if (position[square] == kWhiteMan) return false;
+  return position.CountPieces(kWhite) <= kMostPiecesOfASide && position.CountPieces(kBlack) <= kMostPiecesOfASide;
 }
 
 }  // namespace
@@ -36,7 +39,7 @@ void FeedPositionText(Input input) {
   if (!again.position.SameSquares(read.position) || again.side != read.side)
     Contradiction("the written position text reads as another position: " + written);
 
-  if (ManOnPromotionRow(read.position)) return;
+  if (!GameCanReach(read.position)) return;
   // The tables are large: one set serves every input.
   static const std::unique_ptr<WorkerTables> tables = WorkerTables::Create();
   tables->position(1) = read.position;
