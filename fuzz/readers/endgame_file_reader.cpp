@@ -2,7 +2,9 @@
 // of database files (see endgame_archive.h) unpacked into the folder; the
 // folder is opened as the program opens it and a spread of positions is
 // probed in every way the search probes them.
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 
