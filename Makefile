@@ -3,6 +3,8 @@
 #   make test  installs what is missing, builds with the sanitizers, runs the tests
 # and one for the endgame databases:
 #   make egdb PIECES=N [VARIANT=giveaway]   computes them up to N pieces
+# and one for the readers of outside input (not part of make test):
+#   make fuzz [FUZZ_SECONDS=60]   builds the fuzzers with clang, runs each
 # CI also runs `make smoke`: the Release build started as `make run` starts it.
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
@@ -16,7 +18,7 @@ VARIANT ?= normal
 # The small databases the program gets on its first run (a few seconds).
 FIRST_RUN_PIECES := 4
 
-.PHONY: run smoke test deps build build-test clean egdb first-run-databases
+.PHONY: run smoke test deps build build-test clean egdb first-run-databases fuzz
 
 deps:
 	./scripts/install-deps.sh
@@ -48,6 +50,9 @@ build-test: deps
 
 test: build-test
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+fuzz:
+	FUZZ_SECONDS=$(or $(FUZZ_SECONDS),60) JOBS=$(JOBS) ./scripts/fuzz.sh
 
 clean:
 	rm -rf build

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages needed to build, run and test the program.
 # Does nothing when everything is already present; uses sudo only when not root.
+#   --fuzz  instead: what the fuzzers need (clang, libFuzzer, the symbolizer)
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,9 @@ packages=(
   xvfb xauth
   x11-utils imagemagick
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages=(clang libclang-rt-dev llvm cmake ninja-build libsqlite3-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
