@@ -96,10 +96,11 @@ class EngineConnection {
                    std::function<void()> ready, std::function<void(int, const std::string&)> message,
                    std::function<void(int)> gone)
       : index_(index), ready_(std::move(ready)), message_(std::move(message)), gone_(std::move(gone)) {
+    // CMD is a program and options of its `dxp listen`: "velmora-cli --home A".
     QStringList words = QProcess::splitCommand(QString::fromStdString(command));
     const QString program = words.isEmpty() ? QString() : words.takeFirst();
-    words << "dxp" << "listen" << "--port" << "0" << "--games" << QString::number(games) << "--movetime"
-          << QString::number(options.movetime_ms);
+    words = QStringList{"dxp", "listen"} + words;
+    words << "--port" << "0" << "--games" << QString::number(games) << "--movetime" << QString::number(options.movetime_ms);
     process_.setStandardOutputFile(QProcess::nullDevice());
     QObject::connect(&process_, &QProcess::readyReadStandardError, [this] { ReadProcessErrors(); });
     QObject::connect(&process_, &QProcess::finished, [this] { Gone(); });
@@ -240,7 +241,8 @@ class Match {
 class MatchWorker {
  public:
   MatchWorker(Match& match, const MatchOptions& options) : match_(match), options_(options) {
-    const long long games = options.games;
+    // The engines play until the match closes their connections.
+    const long long games = kMostGames;
     for (int i = 0; i < 2; ++i)
       engines_[static_cast<std::size_t>(i)] = std::make_unique<EngineConnection>(
           i, options.commands[static_cast<std::size_t>(i)], options, games, [this] { EngineReady(); },
