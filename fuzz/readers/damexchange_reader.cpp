@@ -3,6 +3,7 @@
 // refuses must say why; one it accepts, written again, must read back and
 // be written the same way a second time.
 #include <string>
+#include <type_traits>
 #include <variant>
 
 #include "damexchange/message_framer.h"
