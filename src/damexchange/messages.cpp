@@ -154,7 +154,10 @@ EndReason mirrored(EndReason reason) {
 }
 
 std::string encode(const GameRequest& message) {
-  std::string text = "R" + digits(message.version, 2) + padded_name(message.name);
+  // Built by appending: GCC 12 warns falsely about "R" + std::string.
+  std::string text(1, 'R');
+  text += digits(message.version, 2);
+  text += padded_name(message.name);
   text += colour_letter(message.follower_colour);
   text += digits(message.minutes, 3) + digits(message.moves, 3);
   if (!message.setup) return text + "A";
@@ -165,23 +168,38 @@ std::string encode(const GameRequest& message) {
   return text + squares;
 }
 
-std::string encode(const GameAccept& message) { return "A" + padded_name(message.name) + message.code; }
+std::string encode(const GameAccept& message) {
+  std::string text(1, 'A');
+  text += padded_name(message.name);
+  text += message.code;
+  return text;
+}
 
 std::string encode(const MoveMessage& message) {
-  std::string text = "M" + digits(message.seconds, 4) + digits(message.from, 2) + digits(message.to, 2);
+  std::string text(1, 'M');
+  text += digits(message.seconds, 4);
+  text += digits(message.from, 2);
+  text += digits(message.to, 2);
   text += digits(static_cast<int>(message.captured.size()), 2);
   for (const int square : message.captured) text += digits(square, 2);
   return text;
 }
 
-std::string encode(const ChatMessage& message) { return "C" + message.text; }
+std::string encode(const ChatMessage& message) {
+  std::string text(1, 'C');
+  text += message.text;
+  return text;
+}
 
 std::string encode(const GameEnd& message) {
   return std::string("E") + static_cast<char>(message.reason) + (message.no_next_game ? '1' : '0');
 }
 
 std::string encode(const BackRequest& message) {
-  return "B" + digits(message.move_number, 3) + colour_letter(message.side_to_move);
+  std::string text(1, 'B');
+  text += digits(message.move_number, 3);
+  text += colour_letter(message.side_to_move);
+  return text;
 }
 
 std::string encode(const BackAccept& message) { return std::string("K") + message.code; }
