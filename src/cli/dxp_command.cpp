@@ -203,6 +203,11 @@ class DxpRun {
     link_.CheckGameEnd();
     if (stopping_) return;
     if (!options_.listening) DriveConnectingSide();
+    // The limit counts from the start of each game; waiting for a
+    // connection does not count.
+    const bool game_started = link_.in_game() && !was_in_game_;
+    was_in_game_ = link_.in_game();
+    if (game_started || (options_.listening && !link_.busy())) phase_.restart();
     if (phase_.elapsed() > options_.game_limit_ms) PhaseTimedOut();
   }
 
@@ -285,6 +290,7 @@ class DxpRun {
   QElapsedTimer phase_;
   QElapsedTimer between_games_;
   bool connected_once_ = false;
+  bool was_in_game_ = false;
   bool requested_ = false;
   bool stopping_ = false;
   int exit_code_ = 0;

@@ -189,7 +189,7 @@ TEST(CliDxp, ConnectingWhereNothingListensFailsAtOnce) {
 // `answer`; then, when there is more to say, sends `then`, waits for the
 // program's move and leaves, else waits until the program leaves.
 testing::CliOutput ConnectToScriptedPeer(const std::string& answer, const std::string& then, const std::string& colour,
-                                        std::string* request) {
+                                        std::string* request, const std::string& options = "") {
   const Socket server = Socket::Listening();
   std::future<std::string> peer = std::async(std::launch::async, [&server, answer, then] {
     const Socket connection = server.Accept();
@@ -206,7 +206,7 @@ testing::CliOutput ConnectToScriptedPeer(const std::string& answer, const std::s
     return received;
   });
   testing::CliOutput output =
-      RunCli("dxp connect 127.0.0.1 --port " + std::to_string(server.port()) + " --color " + colour + " --movetime 20");
+      RunCli("dxp connect 127.0.0.1 --port " + std::to_string(server.port()) + " --color " + colour + " --movetime 20 " + options);
   *request = peer.get();
   return output;
 }
@@ -234,6 +234,17 @@ TEST(CliDxp, AMalformedMoveIsLoggedAndThePeerWaitedFor) {
   // The program answered the good move before the peer left.
   EXPECT_NE(output.text.find("\n>M"), std::string::npos) << output.text;
   EXPECT_NE(output.text.find("wrong 1"), std::string::npos) << output.text;
+}
+
+TEST(CliDxp, ASilentPeerLosesTheGameOnTheTimeLimit) {
+  std::string request;
+  // The peer is to play White and never moves.
+  const testing::CliOutput output =
+      ConnectToScriptedPeer("A" + kPeerName + "0" + std::string(1, '\0'), "", "W", &request, "--game-limit 1");
+  EXPECT_EQ(output.exit_code, 0) << output.text;
+  EXPECT_NE(output.text.find("time limit"), std::string::npos) << output.text;
+  EXPECT_NE(output.text.find(">E31\n"), std::string::npos) << output.text;
+  EXPECT_NE(output.text.find("summary games 1 wins 1 draws 0 losses 0 wrong 0"), std::string::npos) << output.text;
 }
 
 TEST(CliDxp, ASecondConnectionIsRefusedWhileOneLasts) {
