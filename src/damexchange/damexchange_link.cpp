@@ -372,7 +372,7 @@ void DamExchangeLink::HandleAnswer(const GameAccept& answer) {
   StartGame(Position::Initial(), kWhite, ip_move_color_);
 }
 
-bool DamExchangeLink::StartGame(const Position& position, int side_to_move, int peer_colour) {
+void DamExchangeLink::StartGame(const Position& position, int side_to_move, int peer_colour) {
   ip_move_color_ = peer_colour;
   ControllerFlags& flags = session_.flags;
   session_.AbandonRunningDecision();
@@ -393,7 +393,6 @@ bool DamExchangeLink::StartGame(const Position& position, int side_to_move, int 
   flags.await_peer_move = side_to_move == peer_colour;
   session_.Log(" DXP game starts ip_move_color=" + std::to_string(ip_move_color_) +
                " colxod=" + std::to_string(side_to_move));
-  return true;
 }
 
 // --- Moves -------------------------------------------------------------------------

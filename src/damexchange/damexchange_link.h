@@ -118,7 +118,7 @@ class DamExchangeLink final : public HalfMoveObserver {
   void HandleBadMessage(const std::string& text, const std::string& error);
   void WrongMove(const std::string& why);
   // Starts the game of an accepted request: the position, who plays what.
-  bool StartGame(const Position& position, int side_to_move, int peer_colour);
+  void StartGame(const Position& position, int side_to_move, int peer_colour);
   void FinishGame(ProgramResult result, std::string how);
   ProgramResult ResultOfRecord() const;
   int PlayedMoveIndex(const MoveMessage& move);

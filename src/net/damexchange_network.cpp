@@ -32,7 +32,7 @@ void DamExchangeNetwork::Connect(const QString& host, int port) {
   connect(socket, &QTcpSocket::connected, this, [this, socket, host, port] {
     connect_limit_.stop();
     dialling_ = nullptr;
-    Adopt(socket, dxp::LinkSide::Connecting);
+    Adopt(socket);
     link_.Connected(*this, dxp::LinkSide::Connecting, host.toStdString(), port);
   });
   connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] {
@@ -79,13 +79,12 @@ void DamExchangeNetwork::AcceptPending() {
       socket->deleteLater();
       continue;
     }
-    Adopt(socket, dxp::LinkSide::Listening);
+    Adopt(socket);
     link_.Connected(*this, dxp::LinkSide::Listening, socket->peerAddress().toString().toStdString(), socket->peerPort());
   }
 }
 
-void DamExchangeNetwork::Adopt(QTcpSocket* socket, dxp::LinkSide side) {
-  (void)side;
+void DamExchangeNetwork::Adopt(QTcpSocket* socket) {
   socket->setParent(this);
   socket_ = socket;
   socket->disconnect(this);

@@ -41,7 +41,8 @@ class DamExchangeNetwork final : public QObject, private dxp::Transport {
   void Send(std::string_view bytes) override;
   void Close() override;
 
-  void Adopt(QTcpSocket* socket, dxp::LinkSide side);
+  // Makes `socket` the link's connection.
+  void Adopt(QTcpSocket* socket);
   void AcceptPending();
   void ReadAvailable();
   void SocketGone();
