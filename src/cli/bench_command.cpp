@@ -1,6 +1,7 @@
 // bench: the engine's speed on a fixed set of positions searched to fixed
 // depths. The node count is the same on every run of one build, so a
 // change in it shows a change in the search.
+#include <algorithm>
 #include <ctime>
 #include <iostream>
 
@@ -22,7 +23,7 @@ struct BenchPosition {
 // Opening, middle games and endgames with kings, in numeric notation.
 constexpr BenchPosition kBenchPositions[] = {
     {"W:W21-32:B1-12", 14},
-    {"B:W17,21-32:B1-12", 14},
+    {"B:W17,22-32:B1-12", 14},
     {"W:W30,31,32,25,28,22,23,19:B20,14,10,11,12,5,7,2", 18},
     {"W:W26,27,28,21,22,23,24:B13,14,15,9,10,11,12,7", 18},
     {"W:W31,25,28,22,24,20:B19,14,15,8,1,3", 18},
@@ -40,6 +41,28 @@ std::int64_t ThreadCpuMs() {
   return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+// The window stays alive only through the search's progress display, which
+// lets it process its events. This measures the longest gap between two
+// such pumps, counting the start and the end of each decision as pumps:
+// the time the window would stand frozen. Like the other figures it is
+// the processor time of the search, so a busy machine does not blur it.
+class PumpGapMeter final : public SearchDisplay {
+ public:
+  void BeginDecision() { last_ms_ = ThreadCpuMs(); }
+  void EndDecision() { Mark(); }
+  void OnProgress(const ProgressReport&) override { Mark(); }
+  std::int64_t longest_ms() const { return longest_ms_; }
+
+ private:
+  void Mark() {
+    const std::int64_t now = ThreadCpuMs();
+    longest_ms_ = std::max(longest_ms_, now - last_ms_);
+    last_ms_ = now;
+  }
+  std::int64_t last_ms_ = 0;
+  std::int64_t longest_ms_ = 0;
+};
+
 }  // namespace
 
 int RunBench(Arguments& arguments) {
@@ -50,6 +73,8 @@ int RunBench(Arguments& arguments) {
     std::cerr << "velmora-cli bench: " << engine.table_allocation().message << '\n';
     return 1;
   }
+  PumpGapMeter pumps;
+  engine.SetDisplay(&pumps);
   std::uint64_t total_nodes = 0;
   std::int64_t total_ms = 0;
   int number = 0;
@@ -63,7 +88,9 @@ int RunBench(Arguments& arguments) {
     request.side = parsed.side;
     request.max_depth = bench.depth;
     const std::int64_t begin = ThreadCpuMs();
+    pumps.BeginDecision();
     const DecisionResult result = DecideMove(engine, request);
+    pumps.EndDecision();
     const std::int64_t ms = ThreadCpuMs() - begin;
     total_nodes += result.nodes;
     total_ms += ms;
@@ -72,6 +99,7 @@ int RunBench(Arguments& arguments) {
               << " bestmove " << (result.has_move ? MoveText(move) : "none") << " score " << result.value << std::endl;
   }
   const long long nps = total_ms > 0 ? static_cast<long long>(total_nodes * 1000 / static_cast<std::uint64_t>(total_ms)) : 0;
+  std::cout << "pump_gap_ms " << pumps.longest_ms() << std::endl;
   std::cout << "bench nodes " << total_nodes << " time_ms " << total_ms << " nps " << nps << std::endl;
   return 0;
 }

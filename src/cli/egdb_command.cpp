@@ -1,11 +1,13 @@
 // egdb: the endgame databases of a folder, as the program opens them.
 //   probe  one line per position: "<fen> <win|draw|loss> <score>" or "<fen> unknown"
 //   info   which files opened, their forms, versions, classes and positions
-//   bench  cached probes of the flat file per second
+//   bench  probes per second: cached flat probes, then the value and distance paths
+//   check  every class against the checksums written by the generator
 //   generate, verify  see egdb_generate_command.cpp
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <random>
 #include <string>
@@ -28,6 +30,8 @@ namespace velmora::cli {
 namespace {
 
 constexpr int kProbePly = 1;
+constexpr int kRandomPositions = 120;
+constexpr int kRandomPositionStride = 2;
 
 // Protocol lines that report a problem go to the error stream; the rest
 // of the protocol is of no use to the tool.
@@ -204,6 +208,56 @@ double ThreadCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// Positions of random classes of at most `max_pieces` pieces: their
+// blocks lie all over the files, as in a search. They stand on every
+// other ply, since a probe with the distance file makes its moves on the
+// ply above its own.
+int PlaceRandomPositions(EndgameFiles& db, WorkerTables& tables, std::vector<int>& sides, int wanted,
+                         int max_pieces) {
+  const ClassTable& classes = db.classes();
+  std::vector<PieceCounts> present;
+  for (int key = 0; key < kClassKeys8; ++key) {
+    const PieceCounts counts = CountsOfClassKey8(key);
+    if (classes[key] >= 0 && IsStoredClass8(counts) && counts.total() <= max_pieces) present.push_back(counts);
+  }
+  if (present.empty()) return 0;
+  std::mt19937 random(2);
+  int placed = 0;
+  for (int attempt = 0; attempt < 100 * wanted && placed < wanted; ++attempt) {
+    const PieceCounts counts = present[random() % present.size()];
+    const Position p = RandomPlacement(counts, random);
+    const int side = attempt % 2 == 0 ? kWhite : kBlack;
+    const int ply = 1 + kRandomPositionStride * placed;
+    tables.position(ply) = p;
+    GenerateSuccessors(tables, ply, side);
+    if (tables.kvs(ply) == 0) continue;
+    sides.push_back(side);
+    ++placed;
+  }
+  return placed;
+}
+
+// Probes the positions at plies 1, 1 + stride, ... round and round as the
+// search's node probe does, and prints the line of figures.
+void MeasureProbes(const std::string& name, EndgameFiles& db, WorkerTables& tables, const std::vector<int>& sides,
+                   long long probes, int stride) {
+  const int positions = static_cast<int>(sides.size());
+  long long answered = 0;
+  const double begin = ThreadCpuSeconds();
+  for (long long i = 0; i < probes; ++i) {
+    const int at = static_cast<int>(i % positions);
+    answered += ProbeEndgame(db, tables, 1 + stride * at, sides[static_cast<std::size_t>(at)]).found;
+  }
+  const double seconds = ThreadCpuSeconds() - begin;
+  std::cout << name << " probes " << probes << " positions " << positions << " answered " << answered
+            << " time_ms " << static_cast<long long>(seconds * 1000) << " probes_per_second "
+            << static_cast<long long>(seconds > 0 ? static_cast<double>(probes) / seconds : 0) << std::endl;
+}
+
+// Three figures: probes whose block the flat buffer holds; then probes of
+// random positions the distance file covers, first by the stored values
+// alone, then by the path the search takes with the distance file (every
+// move tried, each child's distance read).
 int RunEgdbBench(Arguments& arguments) {
   const long long probes = arguments.TakeInteger("--probes", 20'000'000);
   std::unique_ptr<OpenFolder> open = Open(arguments);
@@ -213,36 +267,69 @@ int RunEgdbBench(Arguments& arguments) {
     std::cerr << "egdb bench needs a flat 8-piece file in the folder\n";
     return 1;
   }
-  // Distance mode tries every move; the figure is for the stored values.
-  db.distance.reset();
+  std::unique_ptr<DistanceFile> distance = std::move(db.distance);
   auto tables = WorkerTables::Create();
   std::vector<int> sides;
-  const int positions = PlaceBenchPositions(db, *tables, sides, 200);
-  if (positions == 0) {
+  if (PlaceBenchPositions(db, *tables, sides, 200) == 0) {
     std::cerr << "egdb bench: the flat file holds no class to probe\n";
     return 1;
   }
-  long long answered = 0;
-  const double begin = ThreadCpuSeconds();
-  for (long long i = 0; i < probes; ++i) {
-    const int at = static_cast<int>(i % positions);
-    answered += ProbeEndgame(db, *tables, 1 + at, sides[static_cast<std::size_t>(at)]).found;
+  MeasureProbes("flat cached", db, *tables, sides, probes, 1);
+
+  const long long random_probes = std::max(1LL, probes / 10);
+  sides.clear();
+  const int limit = distance ? distance->limit() : kMaxPieces8;
+  if (PlaceRandomPositions(db, *tables, sides, kRandomPositions, limit) == 0) return 0;
+  MeasureProbes("value path", db, *tables, sides, random_probes, kRandomPositionStride);
+  if (!distance) {
+    std::cerr << "egdb bench: no distance file, no distance path\n";
+    return 0;
   }
-  const double seconds = ThreadCpuSeconds() - begin;
-  std::cout << "flat cached probes " << probes << " positions " << positions << " answered " << answered
-            << " time_ms " << static_cast<long long>(seconds * 1000) << " probes_per_second "
-            << static_cast<long long>(seconds > 0 ? static_cast<double>(probes) / seconds : 0) << std::endl;
+  db.distance = std::move(distance);
+  MeasureProbes("distance path", db, *tables, sides, random_probes, kRandomPositionStride);
   return 0;
+}
+
+// Every class against the checksums beside the flat file, as the probes
+// check a class at its first use; the wall time tells what the check
+// costs, reading included.
+int RunEgdbCheck(Arguments& arguments) {
+  std::unique_ptr<OpenFolder> open = Open(arguments);
+  arguments.Positionals();
+  EndgameFiles& db = *open->opening.databases;
+  if (db.form != Base8Form::Flat || !db.verification) {
+    std::cerr << "egdb check needs a flat 8-piece file with its checksum file\n";
+    return 1;
+  }
+  const ClassTable classes = db.classes();
+  int checked = 0, refused = 0;
+  double slowest = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (int key = 0; key < kClassKeys8; ++key) {
+    if (classes[key] < 0 || !IsStoredClass8(CountsOfClassKey8(key))) continue;
+    const auto class_start = std::chrono::steady_clock::now();
+    const bool values = db.ValuesUsable(key);
+    const bool distances = db.DistancesUsable(key);
+    slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - class_start).count());
+    ++checked;
+    if (!values || !distances) ++refused;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::cout << "checked classes " << checked << " refused " << refused << " time_ms "
+            << static_cast<long long>(seconds * 1000) << " slowest_class_ms " << static_cast<long long>(slowest * 1000)
+            << std::endl;
+  return refused > 0 ? 1 : 0;
 }
 
 }  // namespace
 
 int RunEgdb(Arguments& arguments) {
   const std::optional<std::string> action = arguments.TakeFirstWord();
-  if (!action) throw UsageError{"expected probe, info, bench, generate or verify"};
+  if (!action) throw UsageError{"expected probe, info, bench, check, generate or verify"};
   if (*action == "probe") return RunEgdbProbe(arguments);
   if (*action == "info") return RunEgdbInfo(arguments);
   if (*action == "bench") return RunEgdbBench(arguments);
+  if (*action == "check") return RunEgdbCheck(arguments);
   if (*action == "generate") return RunEgdbGenerate(arguments);
   if (*action == "verify") return RunEgdbVerify(arguments);
   throw UsageError{"unknown egdb action " + *action};

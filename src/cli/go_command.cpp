@@ -24,10 +24,14 @@ constexpr long long kMaxGoDepth = kDefaultMaxDepth;
 
 class InfoPrinter final : public SearchDisplay {
  public:
+  explicit InfoPrinter(Notation notation) : notation_(notation) {}
   void OnIteration(const IterationReport& report) override {
     std::cout << "info depth " << report.depth << " score " << report.value << " nodes " << report.nodes
-              << " time_ms " << report.elapsed_ms << " pv " << LineText(report.pv) << std::endl;
+              << " time_ms " << report.elapsed_ms << " pv " << LineText(report.pv, notation_) << std::endl;
   }
+
+ private:
+  Notation notation_;
 };
 
 Level TakeLevel(Arguments& arguments) {
@@ -36,18 +40,6 @@ Level TakeLevel(Arguments& arguments) {
   if (name == "medium") return Level::Medium;
   if (name == "hard") return Level::Hard;
   throw UsageError{"--level must be easy, medium or hard, not " + name};
-}
-
-// A man standing on the row where it would have been crowned cannot
-// arise in a game; the search would treat it as a king in places.
-std::optional<std::string> ImpossiblePiece(const Position& position) {
-  for (int s = 1; s <= kSquareCount; ++s) {
-    const bool white_crowning_row = s >= 29;
-    const bool black_crowning_row = s <= 4;
-    if ((position[s] == kWhiteMan && white_crowning_row) || (position[s] == kBlackMan && black_crowning_row))
-      return std::string(position[s] == kWhiteMan ? "a white" : "a black") + " man on its crowning row";
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -63,9 +55,8 @@ int RunGo(Arguments& arguments) {
   const bool learn = arguments.TakeFlag("--learn");
   const bool book = arguments.TakeFlag("--book");
   const Language language = TakeLanguage(arguments);
+  const Notation notation = TakeNotation(arguments, Notation::Numeric);
   if (!arguments.Positionals().empty()) throw UsageError{"unexpected argument " + arguments.Positionals().front()};
-  if (const std::optional<std::string> impossible = ImpossiblePiece(start.position))
-    throw UsageError{"impossible position: " + *impossible};
 
   DecisionRequest request;
   request.position = start.position;
@@ -91,7 +82,7 @@ int RunGo(Arguments& arguments) {
   DatabaseSwitches& switches = engine.settings().databases;
   if (learn) switches.search_in_db = switches.adv_search_in_db = switches.selfteaching = true;
   if (book) switches.search_in_db = switches.opening_books = true;
-  engine.settings().report.notation = Notation::Numeric;
+  engine.settings().report.notation = notation;
   engine.settings().report.language = language;
   // The position database of the program folder: the book and where the
   // engine learns. A file it cannot use is reported on standard error and
@@ -105,7 +96,7 @@ int RunGo(Arguments& arguments) {
       std::cerr << "velmora-cli go: position database not usable: " << database->refusal() << '\n';
     installed_book = std::make_unique<PositionDbBook>(*database, engine);
   }
-  InfoPrinter printer;
+  InfoPrinter printer(notation);
   engine.SetDisplay(&printer);
   // The endgame databases of the program folder.
   const FolderEndgames endgames(folder, engine, protocol);
@@ -126,7 +117,7 @@ int RunGo(Arguments& arguments) {
   const MoveReport report = ReportDecidedMove(engine, request, result, {.full_move = 1, .wrap_best_line = false});
   std::cout << "forecast " << report.best_line << '\n' << "assessment " << report.assessment << '\n';
   const PvMove move{result.from, result.to, HasCapture(start.position, start.side)};
-  std::cout << "bestmove " << MoveText(move) << " score " << result.value << " depth " << result.depth << std::endl;
+  std::cout << "bestmove " << MoveText(move, notation) << " score " << result.value << " depth " << result.depth << std::endl;
   return 0;
 }
 

@@ -23,7 +23,7 @@ const std::vector<Command>& Commands() {
       {"divide", RunDivide, "divide [--fen FEN] [--notation chess] DEPTH"},
       {"go", RunGo,
        "go [--fen FEN] [--movetime MS | --depth D] [--level easy|medium|hard] [--variant normal|giveaway] "
-       "[--home DIR] [--learn] [--book] [--lang en|ru|fr|lt|pt]"},
+       "[--notation numeric|chess] [--home DIR] [--learn] [--book] [--lang en|ru|fr|lt|pt]"},
       {"bench", RunBench, "bench"},
       {"posdb", RunPosdb,
        "posdb show --home DIR --fen FEN [--notation chess] [--variant normal|giveaway]\n"
@@ -35,9 +35,11 @@ const std::vector<Command>& Commands() {
        "egdb probe --dir DIR [--fen FEN] [--variant normal|giveaway]\n"
        "  velmora-cli egdb info --dir DIR [--variant normal|giveaway]\n"
        "  velmora-cli egdb bench --dir DIR [--probes N]\n"
+       "  velmora-cli egdb check --dir DIR [--variant normal|giveaway]\n"
        "  velmora-cli egdb generate --dir DIR --max-pieces N [--variant normal|giveaway] [--threads T]\n"
        "  velmora-cli egdb verify --dir DIR --max-pieces N [--sample K] [--variant normal|giveaway] [--threads T]"},
-      {"selfplay", RunSelfplay, "selfplay [--games N] [--movetime MS] [--fen FEN] [--home DIR] [--out FILE]"},
+      {"selfplay", RunSelfplay, "selfplay [--games N] [--movetime MS] [--fen FEN] [--variant normal|giveaway] "
+       "[--notation numeric|chess] [--home DIR] [--out FILE]"},
       {"dxp", RunDxp,
        "dxp listen [--port P] [--games N] [--movetime MS] [--game-limit S] [--accept-remote] [--home DIR] [--out FILE]\n"
        "  velmora-cli dxp connect HOST [--port P] [--color W|Z] [--games N] [--movetime MS] [--game-limit S] "

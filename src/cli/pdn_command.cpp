@@ -88,6 +88,10 @@ int RunPdnStats(Arguments& arguments) {
     return 1;
   }
   PrintCounts(CountsOf(loaded.text));
+  if (!loaded.text.not_stored.empty()) {
+    std::cerr << "velmora-cli pdn stats: " << loaded.text.not_stored << '\n';
+    return 1;
+  }
   return 0;
 }
 
@@ -103,6 +107,12 @@ int RunPdnConvert(Arguments& arguments) {
   const ReadReport report = read_game_file(rest[0], context, options);
   if (report.outcome != ReadReport::Outcome::Read) {
     std::cerr << "velmora-cli pdn convert: " << report.message << '\n';
+    return 1;
+  }
+  // A conversion that lost games or comments is no conversion: nothing is written.
+  if (!report.not_stored.empty()) {
+    PrintCounts(CountsOf(report));
+    std::cerr << "velmora-cli pdn convert: " << report.not_stored << "; " << rest[1] << " was not written\n";
     return 1;
   }
   const SavePdnResult saved = save_db_to_pdn_file(session.games_db, rest[1], *session.tables, session.window, session.texts);

@@ -14,6 +14,7 @@
 #include "positiondb/position_key.h"
 #include "positiondb/store_maintenance.h"
 #include "rules/move_generation.h"
+#include "shell/folder_lock.h"
 
 namespace velmora::cli {
 namespace {
@@ -67,6 +68,10 @@ int Compact(PositionDatabase& db) { return compact_db(db).ok ? 0 : 1; }
 
 int Repair(PositionDatabase& db) {
   const RepairResult result = repair_db(db);
+  if (result.in_use) {
+    std::cout << "the position database is in use by another program; nothing was changed\n";
+    return 1;
+  }
   std::cout << "integrity " << (result.err_log.empty() ? "ok" : "damaged");
   if (result.rebuilt)
     std::cout << " rebuilt copied " << result.copied << " damaged file kept as " << result.kept_damaged.filename().string();
@@ -103,6 +108,16 @@ int RunPosdb(Arguments& arguments) {
   Session session;
   PositionDatabase db(home, session.protocol, session.window, giveaway);
   if (*action == "show") return Show(arguments, db);
+  // Maintenance must not run beside a program working in the folder: it
+  // takes the folder's claim first, as the program does at its start.
+  const bool maintenance = *action == "export" || *action == "clean" || *action == "compact" ||
+                           *action == "repair" || *action == "update";
+  FolderLock lock;
+  if (maintenance && !lock.TryLock(home)) {
+    std::cout << "posdb " << *action << ": the folder " << home.string()
+              << " is in use by another program (or cannot be claimed); nothing was changed\n";
+    return 1;
+  }
   if (*action == "export") return Export(arguments, db);
   if (!arguments.Positionals().empty()) throw UsageError{*action + " takes no further arguments"};
   if (*action == "clean") return Clean(db);

@@ -20,16 +20,16 @@ Variant TakeVariant(Arguments& arguments) {
   throw UsageError{"--variant must be normal or giveaway, not " + name};
 }
 
-std::string MoveText(const PvMove& move) {
-  const char separator = move.capture ? kNumericCaptureSeparator : kQuietSeparator;
-  return square_text(move.from, Notation::Numeric) + separator + square_text(move.to, Notation::Numeric);
+std::string MoveText(const PvMove& move, Notation notation) {
+  const char separator = move.capture ? CaptureSeparator(notation) : kQuietSeparator;
+  return square_text(move.from, notation) + separator + square_text(move.to, notation);
 }
 
-std::string LineText(const std::vector<PvMove>& line) {
+std::string LineText(const std::vector<PvMove>& line, Notation notation) {
   std::string text;
   for (const PvMove& move : line) {
     if (!text.empty()) text += ' ';
-    text += MoveText(move);
+    text += MoveText(move, notation);
   }
   return text;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "records/notation.h"
 #include "search/extension_points.h"
 #include "search/score.h"
 
@@ -18,8 +19,8 @@ std::filesystem::path TakeProgramFolder(Arguments& arguments);
 // "--variant normal|giveaway".
 Variant TakeVariant(Arguments& arguments);
 
-// "22-18" or "22x15" in numeric notation.
-std::string MoveText(const PvMove& move);
-std::string LineText(const std::vector<PvMove>& line);
+// "22-18" or "22x15" in numeric notation, "c3-d4" or "c3:e5" in chess notation.
+std::string MoveText(const PvMove& move, Notation notation = Notation::Numeric);
+std::string LineText(const std::vector<PvMove>& line, Notation notation = Notation::Numeric);
 
 }  // namespace velmora::cli

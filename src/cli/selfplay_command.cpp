@@ -19,7 +19,6 @@ namespace {
 
 constexpr long long kDefaultMoveTimeMs = 1000;
 constexpr long long kMostGames = 1'000'000;
-constexpr int kMostPiecesOfASide = 12;
 
 struct SelfplayOptions {
   long long games = 1;
@@ -27,6 +26,8 @@ struct SelfplayOptions {
   std::optional<StartPosition> start;
   std::filesystem::path folder;
   std::optional<std::string> out;
+  Variant variant = Variant::Normal;
+  Notation notation = Notation::Numeric;
 };
 
 SelfplayOptions TakeOptions(Arguments& arguments) {
@@ -42,21 +43,17 @@ SelfplayOptions TakeOptions(Arguments& arguments) {
   }
   options.folder = TakeProgramFolder(arguments);
   options.out = arguments.TakeOption("--out");
+  options.variant = TakeVariant(arguments);
+  options.notation = TakeNotation(arguments, Notation::Numeric);
   if (!arguments.Positionals().empty()) throw UsageError{"unexpected argument " + arguments.Positionals().front()};
   return options;
 }
 
-// A position a game can be played from: both sides on the board with at
-// most 12 pieces, no man standing on its crowning row.
+// A game needs both sides on the board; the reader of --fen has already
+// refused positions no game can reach.
 void CheckPlayable(const Position& position) {
-  const int white = position.CountPieces(kWhite);
-  const int black = position.CountPieces(kBlack);
-  if (white < 1 || black < 1 || white > kMostPiecesOfASide || black > kMostPiecesOfASide)
-    throw UsageError{"--fen: each side needs 1 to 12 pieces"};
-  for (int s = 1; s <= kSquareCount; ++s) {
-    if ((position[s] == kWhiteMan && s >= 29) || (position[s] == kBlackMan && s <= 4))
-      throw UsageError{"--fen: a man on its crowning row"};
-  }
+  if (position.CountPieces(kWhite) < 1 || position.CountPieces(kBlack) < 1)
+    throw UsageError{"--fen: each side needs at least one piece to play a game"};
 }
 
 // Drives the session's timers until the game is over. False when the
@@ -100,9 +97,11 @@ int RunSelfplay(Arguments& arguments) {
     std::cerr << "velmora-cli selfplay: " << session.engine().table_allocation().message << '\n';
     return 1;
   }
+  // The variant comes first: the patterns and the endgame databases are its own.
+  session.engine().SetVariant(options.variant);
   session.engine().LoadPatterns(options.folder);
   const FolderEndgames endgames(options.folder, session.engine(), protocol);
-  session.play.notation = Notation::Numeric;
+  session.play.notation = options.notation;
   // A fixed time per move: the clocks count up and nobody runs out.
   session.time.game_clock_mode = false;
   session.time.time_for_move_ms = session.time.per_move_setting_ms = options.movetime_ms;
@@ -120,7 +119,7 @@ int RunSelfplay(Arguments& arguments) {
     }
     GameTextOptions pdn;
     pdn.format = GameTextFormat::Pdn;
-    pdn.notation = Notation::Numeric;
+    pdn.notation = options.notation;
     games << write_game_text(session.record(), session.engine().tables(), pdn, protocol);
   }
 

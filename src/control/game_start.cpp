@@ -3,18 +3,18 @@
 
 #include "control/clock_control.h"
 #include "control/playing_model.h"
+#include "records/notation.h"
 
 namespace velmora {
 
 namespace {
 
-constexpr int kMostPiecesOfASide = 12;
 constexpr int kIncorrectPositionEntry = 260;
 
+// A sound position (the same check as for positions read from text) with
+// pieces of both sides.
 bool position_can_be_played(const Position& position) {
-  const int white = position.CountPieces(kWhite);
-  const int black = position.CountPieces(kBlack);
-  return white >= 1 && black >= 1 && white <= kMostPiecesOfASide && black <= kMostPiecesOfASide;
+  return !position_problem(position) && position.CountPieces(kWhite) >= 1 && position.CountPieces(kBlack) >= 1;
 }
 
 // Play from the position on the board: the record starts afresh from it.

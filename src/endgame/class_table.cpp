@@ -1,6 +1,7 @@
 // Reading and checking the 8-piece class table.
 #include "endgame/class_table.h"
 
+#include <algorithm>
 #include <array>
 
 namespace velmora {
@@ -38,6 +39,29 @@ std::optional<std::string> FindClassOutside(const ClassTable& classes,
     if (!inside(last))
       return "key=" + std::to_string(key) + " first_block=" + std::to_string(classes[key]) +
              " last_block=" + std::to_string(last.block) + " last_byte=" + std::to_string(last.byte);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> FindOverlappingClasses(const ClassTable& classes) {
+  struct Range {
+    std::int64_t first, last;
+    int key;
+  };
+  std::vector<Range> ranges;
+  for (int key = 0; key < kClassKeys8; ++key) {
+    const PieceCounts counts = CountsOfClassKey8(key);
+    if (classes[key] < 0 || !IsStoredClass8(counts)) continue;
+    ranges.push_back({classes[key], LastAddressOfClass8(counts, classes[key]).block, key});
+  }
+  std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) { return a.first < b.first; });
+  for (std::size_t i = 1; i < ranges.size(); ++i) {
+    const Range& before = ranges[i - 1];
+    const Range& next = ranges[i];
+    if (next.first <= before.last)
+      return "key=" + std::to_string(next.key) + " first_block=" + std::to_string(next.first) +
+             " overlaps key=" + std::to_string(before.key) + " first_block=" + std::to_string(before.first) +
+             " last_block=" + std::to_string(before.last);
   }
   return std::nullopt;
 }

@@ -27,6 +27,12 @@ BlockAddress LastAddressOfClass8(const PieceCounts& counts, std::int64_t first_b
 std::optional<std::string> FindClassOutside(const ClassTable& classes,
                                             const std::function<bool(const BlockAddress&)>& inside);
 
+// Two stored classes whose block ranges share a block: a sound file gives
+// every position its own digit, so a class entry pointing into another
+// class's blocks is damage. The pair described for the protocol; nullopt
+// when the ranges follow one another.
+std::optional<std::string> FindOverlappingClasses(const ClassTable& classes);
+
 // The classes one after another from `first_block`, `gap` unused blocks
 // between them; every other entry -1.
 struct ClassLayout {

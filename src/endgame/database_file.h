@@ -33,13 +33,25 @@ class DatabaseFile {
   // `offset` itself is outside the file or the read fails.
   bool ReadPadded(std::int64_t offset, void* out, std::size_t length) const;
 
+  // Maps the whole file into memory, for files read a byte here and a
+  // byte there; reads then copy from the map. False when the system
+  // refuses: reads keep going through the descriptor.
+  bool Map();
+  // The mapped bytes (size() of them), nullptr when not mapped.
+  const std::uint8_t* mapped() const { return mapped_; }
+  // A stretch of the mapped file is about to be read through (a
+  // checksum): the system may fetch it ahead instead of page by page.
+  void WillReadThrough(std::int64_t offset, std::int64_t length) const;
+
  private:
   DatabaseFile(int descriptor, std::int64_t size, std::string name)
       : descriptor_(descriptor), size_(size), name_(std::move(name)) {}
+  void Unmap();
 
   int descriptor_ = -1;
   std::int64_t size_ = 0;
   std::string name_;
+  const std::uint8_t* mapped_ = nullptr;
 };
 
 // Little-endian integers inside a byte buffer (the files are little-endian

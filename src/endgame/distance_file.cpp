@@ -4,6 +4,11 @@
 namespace velmora {
 
 std::optional<std::int8_t> DistanceFile::Byte(const BlockAddress& address) const {
+  const std::int64_t offset = DistanceOffset(address, version_);
+  if (file_.mapped() != nullptr) {
+    if (offset < 0 || offset >= file_.size()) return std::nullopt;
+    return static_cast<std::int8_t>(file_.mapped()[offset]);
+  }
   std::int8_t byte = 0;
   if (!file_.ReadExact(DistanceOffset(address, version_), &byte, 1)) return std::nullopt;
   return byte;

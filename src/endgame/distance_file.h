@@ -25,10 +25,15 @@ constexpr int DistanceVersionOf(std::int32_t word) { return word == 6 ? 4 : word
 // Pieces a version covers: 6 for version 4, 7 for version 7, none else.
 constexpr int DistanceLimitOf(int version) { return version == 4 ? 6 : version == 7 ? 7 : 0; }
 
+// The file is memory-mapped: the probes read one byte per child of every
+// position they look at, scattered over the whole file, and a system call
+// per byte made the distance path several times slower than the values.
 class DistanceFile {
  public:
   DistanceFile(DatabaseFile file, int version)
-      : file_(std::move(file)), version_(version), limit_(DistanceLimitOf(version)) {}
+      : file_(std::move(file)), version_(version), limit_(DistanceLimitOf(version)) {
+    file_.Map();
+  }
 
   const DatabaseFile& file() const { return file_; }
   int version() const { return version_; }

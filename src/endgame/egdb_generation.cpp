@@ -9,6 +9,7 @@
 #include <new>
 #include <system_error>
 
+#include "endgame/class_checksums.h"
 #include "endgame/class_table.h"
 #include "endgame/digit_tables.h"
 #include "endgame/distance_bytes.h"
@@ -71,6 +72,17 @@ bool WriteDistanceFile(const fs::path& path, GenerationArea& area, int version) 
   for (int i = 0; i < 4; ++i) area.distance[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(word[static_cast<std::size_t>(i)]);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(area.distance.data());
   return WriteAt(path, 0, std::span<const std::uint8_t>(bytes, area.distance.size()));
+}
+
+// The checksums are taken from the files as written, the way the opening
+// will read them.
+bool WriteChecksums(const fs::path& path, const ClassTable& table, const fs::path& flat, const fs::path& distance) {
+  std::optional<DatabaseFile> values = DatabaseFile::Open(flat);
+  std::optional<DatabaseFile> distances = DatabaseFile::Open(distance);
+  if (!values || !distances) return false;
+  values->Map();
+  distances->Map();
+  return WriteClassChecksums(path, table, *values, *distances);
 }
 
 // A finished file replaces the old one in one step, so that an
@@ -152,19 +164,26 @@ GenerationResult GenerateEndgameDatabase(const GenerationOptions& options,
   // Step 3: the files, under temporary names until both are whole.
   const fs::path flat = options.folder / (options.giveaway ? kFlatGiveawayFileName : kFlatFileName);
   const fs::path distance = options.folder / (options.giveaway ? kDistanceGiveawayFileName : kDistanceFileName);
+  const fs::path sums = ChecksumPathOf(flat);
   const fs::path flat_part = flat.string() + ".part";
   const fs::path distance_part = distance.string() + ".part";
+  const fs::path sums_part = sums.string() + ".part";
   std::error_code ignored;
   fs::create_directories(options.folder, ignored);
-  fs::remove(flat_part, ignored);
-  fs::remove(distance_part, ignored);
+  auto remove_parts = [&] {
+    for (const fs::path& part : {flat_part, distance_part, sums_part}) fs::remove(part, ignored);
+  };
+  remove_parts();
   if (!WriteFlatFile(flat_part, *area) ||
-      !WriteDistanceFile(distance_part, *area, GeneratedDistanceVersion(max_pieces))) {
-    fs::remove(flat_part, ignored);
-    fs::remove(distance_part, ignored);
+      !WriteDistanceFile(distance_part, *area, GeneratedDistanceVersion(max_pieces)) ||
+      !WriteChecksums(sums_part, area->layout.table, flat_part, distance_part)) {
+    remove_parts();
     return Failure("cannot write the database files in " + options.folder.string());
   }
-  if (!Install(distance_part, distance) || !Install(flat_part, flat)) return Failure("cannot rename the database files");
+  // Old checksums must not outlive the files they describe.
+  fs::remove(sums, ignored);
+  if (!Install(distance_part, distance) || !Install(flat_part, flat) || !Install(sums_part, sums))
+    return Failure("cannot rename the database files");
 
   GenerationResult result;
   result.ok = true;

@@ -13,6 +13,39 @@ const ClassTable& EndgameFiles::classes() const {
   return no_classes;
 }
 
+bool EndgameFiles::ValuesUsable(int class_key) {
+  if (!verification || form != Base8Form::Flat || class_key < 0) return true;
+  CheckState& state = verification->values[static_cast<std::size_t>(class_key)];
+  if (state == CheckState::Unchecked) {
+    state = ClassMatches(class_key, false) ? CheckState::Good : CheckState::Refused;
+    if (state == CheckState::Refused) flat->RefuseClass(class_key);
+  }
+  return state == CheckState::Good;
+}
+
+bool EndgameFiles::DistancesUsable(int class_key) {
+  // Older distance files share their bytes between blocks: nothing to check by class.
+  if (!verification || !distance || distance->version() < kFirstDistanceVersionWithBlocks || class_key < 0)
+    return true;
+  CheckState& state = verification->distances[static_cast<std::size_t>(class_key)];
+  if (state == CheckState::Unchecked) state = ClassMatches(class_key, true) ? CheckState::Good : CheckState::Refused;
+  return state == CheckState::Good;
+}
+
+bool EndgameFiles::ClassMatches(int class_key, bool distances) {
+  const ClassChecksum& sum = verification->sums[static_cast<std::size_t>(class_key)];
+  const std::int64_t first = classes()[class_key];
+  const DatabaseFile& file = distances ? distance->file() : flat->file();
+  const PieceCounts counts = CountsOfClassKey8(class_key);
+  std::optional<std::uint64_t> found;
+  if (sum.listed && sum.first_block == first && first >= 0)
+    found = ChecksumOfRange(file, distances ? DistanceBytesOfClass(counts, first) : ValueBytesOfClass(counts, first));
+  if (found && *found == (distances ? sum.distances : sum.values)) return true;
+  protocol.WriteLine(" ERROR EGG1013 file=" + file.name() + " key=" + std::to_string(class_key) +
+                     " first_block=" + std::to_string(first) + (sum.listed ? " checksum" : " not_listed"));
+  return false;
+}
+
 void EndgameFiles::DropBase8(std::string_view detail) {
   std::string name;
   if (flat) name = flat->file().name();

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "endgame/class_checksums.h"
 #include "endgame/database16.h"
 #include "endgame/distance_file.h"
 #include "endgame/flat_base.h"
@@ -84,7 +85,18 @@ struct EndgameFiles {
   std::unique_ptr<DistanceFile> distance;
   std::unique_ptr<Database16> database16;
 
+  // The class checksums of the flat file, when its companion file was
+  // there (files without one are read unchecked).
+  std::unique_ptr<ClassVerification> verification;
+
   EndgameCounters counters;
+
+  // Whether the value (distance) bytes of a class may be read. A class is
+  // checked against its checksum at its first probe; a mismatch is logged
+  // and the class is not used again: its values are left out of the
+  // class table, so that every probe and scope test finds it absent.
+  bool ValuesUsable(int class_key);
+  bool DistancesUsable(int class_key);
 
   bool base8_present() const { return form != Base8Form::None; }
   // The open 8-piece file's class table; every class absent without one.
@@ -100,6 +112,8 @@ struct EndgameFiles {
   void DropDatabase16(std::string_view detail);
 
  private:
+  bool ClassMatches(int class_key, bool distances);
+
   ClassTable no_classes{};
 };
 

@@ -3,12 +3,15 @@
 // fallback search.
 #include "endgame/endgame_move_choice.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 #include "endgame/endgame_fallback_search.h"
 #include "endgame/poisk_end8.h"
 #include "endgame/value_probes.h"
+#include "endgame/winning_progress.h"
 #include "rules/move_generation.h"
 #include "search/engine.h"
 #include "search/root_search.h"
@@ -76,6 +79,11 @@ class ChoiceRun {
   }
   void RestoreRoot() { GenerateMoveRecords(t_, y_, s_); }
   std::optional<int> SearchForDraw();
+  std::optional<int> ProgressMove();
+  // The material for the side to move at Y, 25 a king and 10 a man, once
+  // the captures pending at `ply` (side `side` to move) are played out,
+  // each side taking the capture that suits it.
+  int SettledMaterial(int ply, int side);
 
   Engine& engine_;
   EndgameFiles& files_;
@@ -150,26 +158,56 @@ std::optional<int> ChoiceRun::SearchForDraw() {
   return found;
 }
 
+// Every move that keeps a draw is worth the same to the database, so the
+// moves are told apart by what they keep on the board first (a drawing
+// move that gives a piece away leaves fewer chances for the rest of the
+// game), then by the opponent's ways to go wrong.
 Choice ChoiceRun::Draw() {
   int chosen = 0, fallback = 0, drawing = 0, best_chances = 0;
+  int best_material = std::numeric_limits<int>::min();
   for (int m = 1; m <= moves_; ++m) {
     MakeChild(m);
     const int c = Repeats(y_ + 1, -s_) ? 0 : ProbeChild();
     if (c != 0) continue;
-    fallback = m;
     ++drawing;
     const int chances = ChanceCount(0);
+    const int material = SettledMaterial(y_ + 1, -s_);
+    if (material > best_material) {
+      // More material outweighs any count of chances.
+      best_material = material, best_chances = 0, fallback = m, chosen = 0;
+    }
+    if (material < best_material) continue;
+    fallback = m;  // the last drawing move that keeps the most material
     if (chances > best_chances) best_chances = chances, chosen = m;
   }
   if (chosen == 0) chosen = fallback;
   if (drawing > 1) {
     if (const std::optional<int> searched = SearchForDraw()) {
       MakeChild(*searched);
-      if ((Repeats(y_ + 1, -s_) ? 0 : ProbeChild()) == 0) chosen = *searched;
+      if ((Repeats(y_ + 1, -s_) ? 0 : ProbeChild()) == 0 && SettledMaterial(y_ + 1, -s_) >= best_material)
+        chosen = *searched;
     }
   }
   if (chosen == 0) return FallbackChoice(engine_, files_, y_, s_, 0);
   return Take(chosen, 0);
+}
+
+int ChoiceRun::SettledMaterial(int ply, int side) {
+  const Position& position = t_.position(ply);
+  if (ply + 2 >= kListPlies || !HasCapture(position, side)) {
+    const PieceCounts c = CountPieces(position);
+    return s_ * (kKingWeight * (c.wk - c.bk) + kManWeight * (c.wm - c.bm));
+  }
+  t_.position(ply)[0] = kBorder;
+  GenerateMoveRecords(t_, ply, side);
+  int best = side == s_ ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+  for (int r = 1; r <= t_.kvs(ply); ++r) {
+    t_.position(ply + 1)[0] = kBorder;
+    MakeMoveRecord(t_, ply, r);
+    const int material = SettledMaterial(ply + 1, -side);
+    best = side == s_ ? std::max(best, material) : std::min(best, material);
+  }
+  return best;
 }
 
 Choice ChoiceRun::Loss(int value) {
@@ -180,6 +218,12 @@ Choice ChoiceRun::Loss(int value) {
   auto consider_speed = [&](int m, int c) {
     if ((best == lost && beyond_loss(c)) || (best != lost && s_ * c > s_ * best)) best = c, speed_move = m;
   };
+  // Rule 3 asks whether the distance file covers the position defended,
+  // not the child: above the limit a capture would otherwise rank its
+  // child by distance and the other moves by traps, two scales that do
+  // not compare, and would report a speed score the file does not hold
+  // for this position.
+  const bool covered = files_.distance && CountPieces(t_.position(y_)).total() <= files_.distance_limit();
   for (int m = 1; m <= moves_; ++m) {
     MakeChild(m);
     int c = Repeats(y_ + 1, -s_) ? 0 : ProbeChild();
@@ -188,7 +232,7 @@ Choice ChoiceRun::Loss(int value) {
       continue;
     }
     if (c != lost) continue;
-    if (const std::optional<int> d = ChildDistance()) {
+    if (const std::optional<int> d = covered ? ChildDistance() : std::nullopt) {
       consider_speed(m, *d);  // rule 3
       continue;
     }
@@ -228,7 +272,24 @@ Choice ChoiceRun::Win(int value) {
   }
   if (chosen == 0) chosen = fallback;
   if (chosen == 0) return Choice{};
+  // Without a speed score (no distance file, or none for these children)
+  // the heuristic alone may circle until the game is drawn: the move that
+  // forces progress soonest is played instead, when one is found.
+  if (best == won) {
+    if (const std::optional<int> progress = ProgressMove()) chosen = *progress;
+  }
   return Take(chosen, best);
+}
+
+std::optional<int> ChoiceRun::ProgressMove() {
+  const DecisionClock& clock = engine_.state().clock;
+  ProgressLimits limits;
+  limits.stop = [this, &clock] {
+    return engine_.StopRequested() || (clock.limited() && clock.ElapsedMs() > clock.budget_ms / 2);
+  };
+  const std::optional<int> found = FindProgressMove(files_, t_, y_, s_, scope_, limits);
+  RestoreRoot();
+  return found;
 }
 
 // V of the won child at Y + 1 reached by record m (its replies regenerated

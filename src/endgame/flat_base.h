@@ -33,6 +33,8 @@ class FlatBase {
   const DatabaseFile& file() const { return file_; }
   int version() const { return version_; }
   std::int64_t current_block() const { return current_; }
+  // A class found damaged is left out: the probes find it absent.
+  void RefuseClass(int class_key) { classes_[static_cast<std::size_t>(class_key)] = -1; }
 
   // The value byte through the buffer; `hit` tells whether the block was
   // already there. nullopt when the read fails.

@@ -65,8 +65,9 @@ struct Index8 {
 
 // The inverse of PositionNumber8: the stored position with number n
 // (1-based) in the class of `counts` (stored form) and its side to move;
-// nullopt for a number outside the class. The generator walks a class by
-// number with it.
+// nullopt for a number outside the class. Counts that are no stored class
+// throw std::invalid_argument, as ClassPositionCount8 does. The generator
+// walks a class by number with it.
 struct NumberedPosition {
   Position position;
   int side = kWhite;

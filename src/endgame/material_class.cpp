@@ -1,6 +1,9 @@
 // Piece counts, the colour flip and the 8-piece class sizes.
 #include "endgame/material_class.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "endgame/combinatorics.h"
 #include "rules/square_sets.h"
 
@@ -38,6 +41,12 @@ std::int64_t KingPlacements(const PieceCounts& c) {
 }
 
 std::int64_t ClassPositionCount8(const PieceCounts& c) {
+  // A class outside the stored forms has no numbering: a count made up
+  // for it would send the caller's positions into another class.
+  if (!IsStoredClass8(c))
+    throw std::invalid_argument("no stored 8-piece class: white men " + std::to_string(c.wm) + ", white kings " +
+                                std::to_string(c.wk) + ", black kings " + std::to_string(c.bk) + ", black men " +
+                                std::to_string(c.bm));
   if (IsSymmetric(c)) return SymmetricSize(c.wm + 10 * c.wk);
   return 2 * MenPlacements(c.wm, c.bm) * KingPlacements(c);
 }

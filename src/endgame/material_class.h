@@ -48,7 +48,8 @@ constexpr bool IsSymmetric(const PieceCounts& c) { return c.wm == c.bm && c.wk =
 std::int64_t KingPlacements(const PieceCounts& counts);
 
 // Positions a stored 8-piece class holds: both sides to move, or one side
-// for a symmetric class.
+// for a symmetric class. Throws std::invalid_argument for counts that are
+// no stored class (their colour-flipped form is the one numbered).
 std::int64_t ClassPositionCount8(const PieceCounts& counts);
 
 }  // namespace velmora

@@ -23,6 +23,8 @@ class Opening {
   void ShowCaption(const std::string& suffix);
   void OpenDatabase16();
   void OpenFlat();
+  bool ClassesFit(const DatabaseFile& file, const ClassTable& classes);
+  void ReadChecksums(const fs::path& flat_path);
   bool OpenPacked();
   CacheNeed CachesNeeded() const;
   bool CreateCaches();
@@ -64,7 +66,8 @@ void Opening::OpenDatabase16() {
 // Flat files hold every class as it is; the block after the class table
 // is read at start-up and not used.
 void Opening::OpenFlat() {
-  std::optional<DatabaseFile> file = DatabaseFile::Open(PathOf(options_.giveaway ? kFlatGiveawayFileName : kFlatFileName));
+  const fs::path path = PathOf(options_.giveaway ? kFlatGiveawayFileName : kFlatFileName);
+  std::optional<DatabaseFile> file = DatabaseFile::Open(path);
   if (!file) return;
   std::optional<ClassTable> classes = ReadClassTable(*file);
   std::array<std::uint8_t, 4096> ignored{};
@@ -73,18 +76,42 @@ void Opening::OpenFlat() {
     return;
   }
   file->ReadPadded(kClassTableBytes, ignored.data(), ignored.size());
-  const std::int64_t size = file->size();
-  if (const auto outside =
-          FindClassOutside(*classes, [&](const BlockAddress& last) { return BlockByteOffset(last) < size; })) {
-    log_.WriteLine(" ERROR EGG1004 file=" + file->name() + " " + *outside + " size=" + std::to_string(size));
-    return;
-  }
+  if (!ClassesFit(*file, *classes)) return;
   const int version = static_cast<std::uint8_t>((*classes)[4] & 0xFF);
   db_->form = Base8Form::Flat;
   db_->db_end_version = version;
   db_->total_positions =
       (*classes)[kFourAgainstFourKey] > 0 ? kPositionsWithFourAgainstFour : kPositionsWithoutFourAgainstFour;
   db_->flat = std::make_unique<FlatBase>(std::move(*file), *classes, version);
+  ReadChecksums(path);
+}
+
+// Every class of a flat or plain file lies inside the file, on blocks of
+// its own.
+bool Opening::ClassesFit(const DatabaseFile& file, const ClassTable& classes) {
+  const std::int64_t size = file.size();
+  if (const auto outside =
+          FindClassOutside(classes, [&](const BlockAddress& last) { return BlockByteOffset(last) < size; })) {
+    log_.WriteLine(" ERROR EGG1004 file=" + file.name() + " " + *outside + " size=" + std::to_string(size));
+    return false;
+  }
+  if (const auto overlap = FindOverlappingClasses(classes)) {
+    log_.WriteLine(" ERROR EGG1012 file=" + file.name() + " " + *overlap);
+    return false;
+  }
+  return true;
+}
+
+// The companion file of class checksums, when there is one.
+void Opening::ReadChecksums(const fs::path& flat_path) {
+  const ChecksumReading reading = ReadClassChecksums(ChecksumPathOf(flat_path));
+  if (!reading.present) return;
+  if (!reading.error.empty()) {
+    log_.WriteLine(" ERROR EGG1014 file=" + ChecksumPathOf(flat_path).filename().string() + " " + reading.error);
+    return;
+  }
+  db_->verification = std::make_unique<ClassVerification>();
+  db_->verification->sums = reading.sums;
 }
 
 bool Opening::OpenPacked() {
@@ -155,12 +182,7 @@ bool Opening::OpenPlain() {
     log_.WriteLine(" ERROR EGG1003 file=" + file->name() + " size=" + std::to_string(file->size()));
     return true;
   }
-  const std::int64_t size = file->size();
-  if (const auto outside =
-          FindClassOutside(*classes, [&](const BlockAddress& last) { return BlockByteOffset(last) < size; })) {
-    log_.WriteLine(" ERROR EGG1004 file=" + file->name() + " " + *outside + " size=" + std::to_string(size));
-    return true;
-  }
+  if (!ClassesFit(*file, *classes)) return true;
   if (!AllocateRawSlots([&](int slots) { db_->plain = std::make_unique<PlainBase>(std::move(*file), *classes, slots); }))
     return false;
   db_->form = Base8Form::Plain;

@@ -129,9 +129,15 @@ bool PackedBase::ReadHuffmanTable(ProtocolSink& protocol) {
 bool PackedBase::CheckClassesInside(ProtocolSink& protocol) const {
   const std::int64_t blocks = parameters_.logical_blocks;
   const auto outside = FindClassOutside(classes_, [&](const BlockAddress& last) { return last.block < blocks; });
-  if (!outside) return true;
-  protocol.WriteLine(" ERROR EGG1004 file=" + file_.name() + " " + *outside + " nb=" + std::to_string(blocks));
-  return false;
+  if (outside) {
+    protocol.WriteLine(" ERROR EGG1004 file=" + file_.name() + " " + *outside + " nb=" + std::to_string(blocks));
+    return false;
+  }
+  if (const auto overlap = FindOverlappingClasses(classes_)) {
+    protocol.WriteLine(" ERROR EGG1012 file=" + file_.name() + " " + *overlap);
+    return false;
+  }
+  return true;
 }
 
 void PackedBase::CreateDecodedCache(int rows) {

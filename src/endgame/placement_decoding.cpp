@@ -99,7 +99,7 @@ bool PlaceKings(const PieceCounts& c, std::int64_t kings, Position& p) {
 }  // namespace
 
 std::optional<NumberedPosition> PositionOfNumber8(const PieceCounts& c, std::int64_t n) {
-  if (!IsStoredClass8(c) || n < 1 || n > ClassPositionCount8(c)) return std::nullopt;
+  if (n < 1 || n > ClassPositionCount8(c)) return std::nullopt;
   std::int64_t x = 0;
   int side = kWhite;
   if (!PlacementOfNumber(c, n, x, side)) return std::nullopt;

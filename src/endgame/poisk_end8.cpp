@@ -41,8 +41,17 @@ class Prober {
   std::optional<MoveScore> BestChild(int ply, int side, int start, bool repetition_is_draw, bool stop_on_win);
   std::optional<int> ChildEvaluation(int ply, int side);
 
+  // The position's place in the flat file; not indexed when its class
+  // failed its check.
+  Index8 IndexUsable(const Position& position, int side) {
+    Index8 index = index_end8(position, side, db_.classes());
+    if (index.indexed && !db_.ValuesUsable(index.class_key)) index.indexed = false;
+    return index;
+  }
+
   // The plies above `ply` must exist for a move to be tried there.
   static bool CanDescend(int ply) { return ply + 2 < kListPlies; }
+  void MakeMove(int ply, int index);
   void MakeAndGenerateReplies(int ply, int index, int side);
   void TakeMove(MoveScore& best, int ply, int index, int score);
   bool RepeatsEarlierPly(int ply, int first, int last) const;
@@ -53,13 +62,17 @@ class Prober {
   WorkerTables& t_;
 };
 
-void Prober::MakeAndGenerateReplies(int ply, int index, int side) {
+void Prober::MakeMove(int ply, int index) {
   if (t_.form[ply] == ListForm::Records) {
     t_.position(ply + 1)[0] = kBorder;
     MakeMoveRecord(t_, ply, index);
   } else {
     MakeSuccessor(t_, ply, index);
   }
+}
+
+void Prober::MakeAndGenerateReplies(int ply, int index, int side) {
+  MakeMove(ply, index);
   GenerateSuccessors(t_, ply + 1, -side);
 }
 
@@ -101,7 +114,9 @@ bool Prober::DistanceCovers(const PieceCounts& c, bool seven_rule) const {
 std::optional<MoveScore> Prober::DistanceMode(int ply, int side) {
   MoveScore best{side * -kInfinity, 0, -1};
   for (int i = 1; i <= t_.kvs(ply); ++i) {
-    MakeAndGenerateReplies(ply, i, side);
+    // A child's distance byte needs its squares only, not its moves:
+    // generating them took most of the time of this mode.
+    MakeMove(ply, i);
     const std::optional<int> d = distance_end8(db_, t_, ply + 1, -side);
     if (!d) return std::nullopt;
     if (side * best.score < side * *d) TakeMove(best, ply, i, *d);
@@ -121,7 +136,7 @@ std::optional<MoveScore> Prober::BestFlatChild(int ply, int side) {
   MoveScore best{side * (ply - k - 30001), 0, -1};
   for (int i = 1; i <= t_.kvs(ply); ++i) {
     MakeAndGenerateReplies(ply, i, side);
-    const Index8 child = index_end8(t_.position(ply + 1), -side, db_.classes());
+    const Index8 child = IndexUsable(t_.position(ply + 1), -side);
     int d = 0;
     if (child.counts.white() == 0 || child.counts.black() == 0) {
       d = OneColourScore(child.counts, db_.giveaway);
@@ -137,7 +152,7 @@ std::optional<MoveScore> Prober::BestFlatChild(int ply, int side) {
 }
 
 std::optional<MoveScore> Prober::Flat(int ply, int side, bool want_move) {
-  const Index8 index = index_end8(t_.position(ply), side, db_.classes());
+  const Index8 index = IndexUsable(t_.position(ply), side);
   if (DistanceCovers(index.counts, true) && CanDescend(ply)) {
     if (std::optional<MoveScore> best = DistanceMode(ply, side)) return best;
   }

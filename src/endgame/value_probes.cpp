@@ -54,7 +54,7 @@ std::optional<int> value_end8(EndgameFiles& db, WorkerTables& tables, int ply, i
     const int value = c.white() == 0 ? -1 : 1;
     return db.giveaway ? -value : value;
   }
-  if (!index.indexed) return std::nullopt;
+  if (!index.indexed || !db.ValuesUsable(index.class_key)) return std::nullopt;
   const std::optional<std::int8_t> byte = ReadValueByte(db, index);
   if (!byte) return std::nullopt;
   const int v = TernaryDigit(*byte, index.address.digit) * side;
@@ -74,7 +74,8 @@ std::optional<int> distance_end8(EndgameFiles& db, WorkerTables& tables, int ply
   } else if (index.counts.black() == 0) {
     d = db.giveaway ? -kDistanceNoPieces : kDistanceNoPieces;
   } else {
-    if (!index.indexed) return std::nullopt;
+    if (!index.indexed || !db.ValuesUsable(index.class_key) || !db.DistancesUsable(index.class_key))
+      return std::nullopt;
     const std::optional<std::int8_t> byte = db.distance->Byte(index.address);
     if (!byte) {
       db.DropDistance("num_block2=" + std::to_string(index.address.block));

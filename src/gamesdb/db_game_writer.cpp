@@ -45,7 +45,8 @@ void write_tags(const GameEntry& entry, DbGameFormat format, TextLines& out) {
 // The comment after a move: the first piece fills the line the move is on,
 // further pieces take lines of about 80 characters; each piece ends where a
 // blank stood (the blank itself becomes the line end), so reading the
-// lines back joined by one blank gives the comment unchanged.
+// lines back joined by one blank gives the comment unchanged. A run without
+// blanks is never cut, even when its line grows long.
 void write_comment(std::string_view comment, TextLines& out) {
   // Byte offset of every character, and one past the end.
   std::vector<std::size_t> at;
@@ -54,7 +55,14 @@ void write_comment(std::string_view comment, TextLines& out) {
   const int length = static_cast<int>(at.size());
   at.push_back(comment.size());
   auto slice = [&](int first, int end) { return comment.substr(at[first], at[end] - at[first]); };
-  auto is_blank = [&](int i) { return comment[at[i]] == ' '; };
+  // A blank where the piece that begins at `start` may end.
+  auto breakable = [&](int start, int i) { return is_line_break_place(slice(start, length), at[i] - at[start]); };
+  // The first place at or after `from` where the piece may end; `length` when none.
+  auto first_place_from = [&](int start, int from) {
+    for (int i = std::max(from, start + 1); i < length; ++i)
+      if (breakable(start, i)) return i;
+    return length;
+  };
 
   const int on_line = static_cast<int>(out.line_characters());
   if (on_line + length < 72) {
@@ -65,33 +73,38 @@ void write_comment(std::string_view comment, TextLines& out) {
   // The first piece ends at the last blank among characters 64 - L .. 74 - L.
   int first_end = std::min(74 - on_line, length);
   int next = first_end;
-  for (int i = std::min(74 - on_line, length) - 1; i >= std::max(64 - on_line - 1, 1); --i) {
-    if (is_blank(i)) {
-      first_end = i;
-      next = i + 1;
-      break;
+  if (first_end > 0) {
+    bool found = false;
+    for (int i = first_end - 1; i >= std::max(64 - on_line - 1, 1) && !found; --i) {
+      if (breakable(0, i)) {
+        first_end = i;
+        next = i + 1;
+        found = true;
+      }
     }
+    if (!found) {
+      first_end = first_place_from(0, first_end);
+      next = std::min(first_end + 1, length);
+    }
+    out.line().append(slice(0, first_end));
   }
-  if (first_end > 0) out.line().append(slice(0, first_end));
   out.EndLine();
   if (first_end <= 0) next = 0;
   // Further pieces end at the last blank within 15 characters before
-  // start + 80 that does not follow a full stop.
+  // start + 80 that does not follow a full stop, else at the last blank
+  // before that, else at the first one after.
   while (next < length) {
     const int start = next;
     int end = length;
-    next = length;
     if (length - start > 80) {
-      end = start + 80;
-      next = end;
-      for (int i = start + 80 - 1; i >= start + 80 - 15; --i) {
-        if (is_blank(i) && comment[at[i - 1]] != '.') {
-          end = i;
-          next = i + 1;
-          break;
-        }
-      }
+      end = -1;
+      for (int i = start + 80 - 1; i >= start + 80 - 15 && end < 0; --i)
+        if (breakable(start, i) && comment[at[i - 1]] != '.') end = i;
+      for (int i = start + 80 - 16; i > start && end < 0; --i)
+        if (breakable(start, i)) end = i;
+      if (end < 0) end = first_place_from(start, start + 80);
     }
+    next = std::min(end + 1, length);
     out.WriteLine(slice(start, end));
   }
 }

@@ -77,28 +77,43 @@ std::string_view GamesDb::comment_of_move(int row) const {
   return comment(index).text;
 }
 
-bool GamesDb::append_game(const GameEntry& entry) {
-  if (games_count() >= capacities_.games) return false;
-  games_.push_back(entry);
+namespace {
+
+// The tables grow past the rows reserved for an import; only memory and
+// the 32-bit row numbers limit them. False when the row cannot be added.
+template <class Row>
+bool append_row(std::vector<Row>& table, const Row& row, int row_limit, int& capacity) {
+  if (table.size() >= static_cast<std::size_t>(row_limit)) return false;
+  try {
+    table.push_back(row);
+  } catch (const std::bad_alloc&) {
+    return false;
+  } catch (const std::length_error&) {
+    return false;
+  }
+  capacity = std::max(capacity, static_cast<int>(std::min<std::size_t>(table.capacity(), kMaxTableRows)));
   return true;
 }
 
+}  // namespace
+
+bool GamesDb::append_game(const GameEntry& entry) {
+  return append_row(games_, entry, row_limit_, capacities_.games);
+}
+
 bool GamesDb::append_move(const MoveEntry& entry) {
-  if (moves_count() >= capacities_.moves) return false;
-  moves_.push_back(entry);
-  return true;
+  return append_row(moves_, entry, row_limit_, capacities_.moves);
 }
 
 void GamesDb::add_comment(std::string_view text, int row, ProtocolSink& protocol) {
   const std::size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos || row < 1 || row > moves_count()) return;
-  // The last row of the table stays free, as the table always had it.
-  if (comments_count() + 1 >= capacities_.comments) {
+  if (!append_row(comments_, CommentEntry{1, 0, row, std::string(text)}, row_limit_, capacities_.comments)) {
+    ++dropped_comments_;
     protocol.WriteLine(" ERRROR COM1925  kol_moves_pdn_db_comment=" + std::to_string(comments_count() + 1) +
                        " length=" + std::to_string(capacities_.comments));
     return;
   }
-  comments_.push_back(CommentEntry{1, 0, row, std::string(text)});
   move(row).comment = comments_count();
 }
 

@@ -84,12 +84,20 @@ struct TableCapacities {
   int comments = 0;
 };
 
+// Row numbers are 32-bit: no table holds more rows.
+inline constexpr int kMaxTableRows = 0x7FFFFFFF;
+
 // The capacities for N stored and J incoming games: small imports share one
 // generous size; a larger total grows the tables, never shrinks them.
 TableCapacities capacities_for(int stored, int incoming, int largest_total_sized);
 
 class GamesDb {
  public:
+  GamesDb() = default;
+  // A database whose tables hold at most `row_limit` rows each (the limit
+  // that memory would set, made small).
+  explicit GamesDb(int row_limit) : row_limit_(row_limit) {}
+
   // --- Counts and rows ---------------------------------------------------
   int games_count() const { return static_cast<int>(games_.size()); }
   int moves_count() const { return static_cast<int>(moves_.size()); }        // kol_moves_pdn_db
@@ -114,6 +122,9 @@ class GamesDb {
   // The comment text of a move row; empty when it has none.
   std::string_view comment_of_move(int row) const;
 
+  // Comments dropped because they could not be added.
+  int dropped_comments() const { return dropped_comments_; }
+
   int fen_games = 0;      // games that start from a set-up position
   int deleted_games = 0;  // games marked deleted
   int changes = 0;        // games added or edited since the last save
@@ -129,12 +140,16 @@ class GamesDb {
   SizingResult size_for_import(int incoming, ProtocolSink& protocol);
 
   // --- Appending -----------------------------------------------------------
-  // A new game row; false when the game table is full.
+  // The tables grow as rows come; the capacities sized for an import are
+  // only reserved room. A row is refused only when memory runs out or a
+  // table reaches its row limit.
+  // A new game row; false when it cannot be added.
   bool append_game(const GameEntry& entry);
-  // A move row of the last game; false when the move table is full.
+  // A move row of the last game; false when it cannot be added.
   bool append_move(const MoveEntry& entry);
   // add_comment: attaches `text` to move row `row`. Blank text is ignored;
-  // when the table is full the comment is dropped with a protocol line.
+  // a comment that cannot be added is dropped with a protocol line and
+  // counted.
   void add_comment(std::string_view text, int row, ProtocolSink& protocol);
   // Removes the last game and every move and comment row after its first
   // move: a game that could not be read to its end leaves nothing behind.
@@ -154,6 +169,8 @@ class GamesDb {
   std::vector<CommentEntry> comments_;
   TableCapacities capacities_;
   int largest_total_sized_ = 0;
+  int row_limit_ = kMaxTableRows;
+  int dropped_comments_ = 0;
 };
 
 // close_db ("db pdn exit"): the games are dropped; true when there were

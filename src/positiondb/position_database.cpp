@@ -148,10 +148,17 @@ void PositionDatabase::ReportStoreFailure(std::string_view operation) {
 
 void PositionDatabase::Refuse(std::string reason) {
   refused_ = true;
-  refusal_ = std::move(reason);
+  // A file that another program holds is sound as far as anyone knows:
+  // repairing it would take it away from that program.
+  const bool in_use = table_.connection().in_use();
+  refusal_ = in_use ? "in use by another program (" + reason + ")" : std::move(reason);
   table_.Close();
-  protocol_.WriteLine(" ERROR maindb15 file=" + std::string(kWorkingDbFile) + " is not usable: " + refusal_ +
-                      "; lookups and learning are off, the file is kept as it is and may be repaired");
+  if (in_use)
+    protocol_.WriteLine(" ERROR maindb15 file=" + std::string(kWorkingDbFile) + " is not usable: " + refusal_ +
+                        "; lookups and learning are off until it is free");
+  else
+    protocol_.WriteLine(" ERROR maindb15 file=" + std::string(kWorkingDbFile) + " is not usable: " + refusal_ +
+                        "; lookups and learning are off, the file is kept as it is and may be repaired");
 }
 
 }  // namespace velmora

@@ -17,9 +17,16 @@ bool MeansDamage(int code) {
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+bool MeansInUse(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 }  // namespace
 
 SqliteConnection::~SqliteConnection() { Close(); }
+
+bool SqliteConnection::in_use() const { return MeansInUse(last_code_); }
 
 bool SqliteConnection::Open(const std::filesystem::path& file, OpenMode mode) {
   Close();

@@ -54,6 +54,9 @@ class SqliteConnection {
   // True once SQLite said the file is not a database or is corrupt: from
   // then on the owner must stop using it.
   bool damaged() const { return damaged_; }
+  // True when the last failure was another connection holding the file
+  // (busy or locked): nothing is wrong with the file itself.
+  bool in_use() const;
 
   sqlite3* handle() { return db_; }
 

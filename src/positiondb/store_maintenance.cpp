@@ -155,20 +155,35 @@ long long RescueRecords(SqliteConnection& damaged, RecordTable& fresh) {
   return copied;
 }
 
-// The integrity check's messages; "not a database" when it cannot run.
-std::vector<std::string> IntegrityProblems(SqliteConnection& connection, WindowPort& window) {
-  std::vector<std::string> problems;
+struct IntegrityCheck {
+  std::vector<std::string> problems;  // what the check reported, or why it could not run
+  bool damaged = false;  // the file is damaged: the check said so, or SQLite found it corrupt or no database
+  bool in_use = false;   // another connection holds the file: nothing is known about it
+};
+
+// Runs the integrity check. Only what it reports and SQLite's own verdict
+// of corruption count as damage; a file held by another program is not.
+IntegrityCheck CheckIntegrity(SqliteConnection& connection, WindowPort& window) {
+  IntegrityCheck check;
   const long long pages = PageCount(connection).value_or(1);
   StatementProgress progress(connection, window, "Repairing database...", pages + 1);
-  SqliteStatement check;
-  if (!check.Prepare(connection, "PRAGMA integrity_check")) return {connection.last_error()};
-  SqliteStatement::Step step;
-  while ((step = check.Next()) == SqliteStatement::Step::Row) {
-    std::string line = check.Text(0);
-    if (line != "ok") problems.push_back(std::move(line));
+  SqliteStatement statement;
+  SqliteStatement::Step step = SqliteStatement::Step::Error;
+  if (statement.Prepare(connection, "PRAGMA integrity_check")) {
+    while ((step = statement.Next()) == SqliteStatement::Step::Row) {
+      std::string line = statement.Text(0);
+      if (line != "ok") {
+        check.problems.push_back(std::move(line));
+        check.damaged = true;
+      }
+    }
   }
-  if (step == SqliteStatement::Step::Error) problems.push_back(connection.last_error());
-  return problems;
+  if (step == SqliteStatement::Step::Error) {
+    check.problems.push_back(connection.last_error());
+    check.in_use = connection.in_use();
+    check.damaged = check.damaged || connection.damaged();
+  }
+  return check;
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -258,14 +273,21 @@ RepairResult repair_db(PositionDatabase& db) {
     if (!connection.Open(file, OpenMode::ExistingReadWrite)) {
       result.err_log = connection.last_error();
     } else {
-      const std::vector<std::string> problems = IntegrityProblems(connection, db.window());
-      result.err_log = Joined(problems);
-      if (problems.empty()) {
+      const IntegrityCheck check = CheckIntegrity(connection, db.window());
+      if (check.in_use) {
+        // Another program works with the file: it is not ours to touch.
+        result.in_use = true;
+        db.protocol().WriteLine(" repair main db: " + std::string(kWorkingDbFile) +
+                                " is in use by another program, nothing was changed: " + Joined(check.problems));
+      } else if (check.problems.empty()) {
         // Sound file: rebuild the index (a table that is not there yet is
         // created by the opening below).
         connection.Execute("REINDEX POS1");
       } else {
-        RebuildFromReadable(db, connection, result);
+        result.err_log = Joined(check.problems);
+        // Rebuilt only when damage is certain; any other failure (out of
+        // memory, a read error) leaves the file as it is.
+        if (check.damaged) RebuildFromReadable(db, connection, result);
       }
     }
   }

@@ -25,12 +25,15 @@ struct RepairResult {
   bool rebuilt = false;       // the records were copied into a fresh file
   long long copied = 0;       // records copied into the fresh file
   std::filesystem::path kept_damaged;  // where the damaged file now lies
+  bool in_use = false;        // another program holds the file: nothing was checked or changed
 };
 
 // Checks the file's integrity and rebuilds the index. A damaged file (or a
 // file that is not a database at all) is replaced by a fresh file holding
 // every record that could still be read; the damaged file is kept beside
-// it under a new name, never deleted.
+// it under a new name, never deleted. A file that another program holds
+// open is left alone (`in_use`), as is one the check could not read for
+// any reason other than damage.
 RepairResult repair_db(PositionDatabase& db);
 
 }  // namespace velmora

@@ -57,8 +57,20 @@ SaveGameResult save_game(GameRecord& record, WorkerTables& tables, const GameFil
   const FileChoice choice = window.ChooseFileToSave(request);
   if (!choice.chosen()) return {};
   const int index = choice.filter_index >= 1 && choice.filter_index <= 5 ? choice.filter_index : 1;
-  return write_game_file(choice.path, static_cast<GameFileForm>(index), record, tables, settings, extras, picture,
-                         protocol);
+  GameFileForm form = static_cast<GameFileForm>(index);
+  std::filesystem::path file = choice.path;
+  // The own format holds 150 move pairs: a longer game is offered as PDN.
+  if (form == GameFileForm::MoveFile && !fits_move_file(record)) {
+    const std::string message = move_file_too_short_message(record);
+    if (!window.AskYesNo("Velmora", message + "\n\nSave it as PDN now?")) {
+      SaveGameResult refused;
+      refused.error = message;
+      return refused;
+    }
+    form = GameFileForm::Pdn;
+    file.replace_extension(".pdn");
+  }
+  return write_game_file(file, form, record, tables, settings, extras, picture, protocol);
 }
 
 std::optional<std::filesystem::path> choose_game_file(WindowPort& window, const InterfaceTexts& texts,

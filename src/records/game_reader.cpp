@@ -128,6 +128,7 @@ class ReaderRun {
   bool import_ = false;
   int games_read_ = 0;
   int comments_before_ = 0;
+  int dropped_comments_before_ = 0;
 };
 
 ReadReport ReaderRun::Run() {
@@ -184,6 +185,7 @@ bool ReaderRun::DecideImport() {
   }
   report_.imported = import_;
   comments_before_ = db.comments_count();
+  dropped_comments_before_ = db.dropped_comments();
   return true;
 }
 
@@ -254,6 +256,8 @@ bool ReaderRun::ReadGame(const GameText& game, GameBuilder& builder) {
   }
   if (builder.abandoned()) {
     builder.EndGame(game_tags, has_fen);  // drops what was stored of this game
+    report_.not_stored = "the games database could take no more: reading stopped at game " +
+                         std::to_string(games_read_ + 1) + " of " + std::to_string(report_.games_counted);
     return false;
   }
   if (scanned.game_full)
@@ -345,7 +349,13 @@ void ReaderRun::FinishImport() {
                       " max_moves_in_db=" + std::to_string(db.capacities().moves) +
                       " kol_moves_pdn_db=" + std::to_string(db.moves_count()) +
                       " kol_moves_pdn_db_comment=" + std::to_string(db.comments_count()));
+  const int dropped_comments = db.dropped_comments() - dropped_comments_before_;
+  if (dropped_comments > 0) {
+    if (!report_.not_stored.empty()) report_.not_stored += "; ";
+    report_.not_stored += std::to_string(dropped_comments) + " comments could not be stored";
+  }
   report_.report_box = import_report_box(context_.texts, report_.games, report_.errors, report_.moves, report_.comments);
+  if (!report_.not_stored.empty()) report_.report_box += "\n\n" + report_.not_stored;
   context_.window.ShowProgress({}, 0, 0);
   if (!options_.batch) context_.window.Inform("Velmora", report_.report_box);
   reset_record(record, context_.tables, ResetOptions{.when = options_.today});

@@ -65,6 +65,10 @@ struct ReadReport {
   int moves = 0;          // half-moves played
   int comments = 0;       // comments stored
   int added_to_db = 0;    // "Save game from file to DB"
+  // Set when the games database could not take everything read (memory
+  // ran out): what was not stored. The reading stopped there; the caller
+  // must tell the user.
+  std::string not_stored;
   // One game: the label under the board. Import: the message box, the
   // caption of the database window (empty: keep it) and whether to show it.
   std::string board_label;

@@ -33,18 +33,72 @@ bool has_fen_line(const std::vector<std::string_view>& lines, std::size_t from) 
   return false;
 }
 
+// Follows the comments and variations of a game's move lines, which may
+// run over several lines.
+class BracketState {
+ public:
+  void Feed(std::string_view line) {
+    for (char c : line) {
+      if (in_comment_) {
+        in_comment_ = c != '}';
+      } else if (c == '{') {
+        in_comment_ = true;
+      } else if (c == '(') {
+        ++depth_;
+      } else if (c == ')' && depth_ > 0) {
+        --depth_;
+      }
+    }
+  }
+  bool open() const { return in_comment_ || depth_ > 0; }
+
+ private:
+  bool in_comment_ = false;
+  int depth_ = 0;
+};
+
+// The marks that end a game's moves, as the collections write them.
+bool is_result_mark(std::string_view word) {
+  constexpr std::array<std::string_view, 16> kMarks = {"1-0", "0-1", "1/2-1/2", "*",   "2-0", "0-2", "1-1", "3-0",
+                                                       "0-3", "1:0", "0:1", "1/2:1/2", "2:0", "0:2", "1:1", "0-0"};
+  return std::find(kMarks.begin(), kMarks.end(), word) != kMarks.end();
+}
+
+bool ends_with_result_mark(std::string_view line) {
+  const std::size_t last = line.find_last_not_of(" \t");
+  if (last == std::string_view::npos) return false;
+  line = line.substr(0, last + 1);
+  const std::size_t blank = line.find_last_of(" \t");
+  return is_result_mark(blank == std::string_view::npos ? line : line.substr(blank + 1));
+}
+
+// A line that begins a list of moves ("1. c3-d4", "12. ...").
+bool begins_with_move_number(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  return first != std::string_view::npos && std::isdigit(static_cast<unsigned char>(line[first])) != 0;
+}
+
+// The next line with text after `from` begins a list of moves.
+bool moves_follow(const std::vector<std::string_view>& lines, std::size_t from) {
+  for (std::size_t i = from + 1; i < lines.size(); ++i)
+    if (!is_blank(lines[i])) return begins_with_move_number(lines[i]);
+  return false;
+}
+
 }  // namespace
+
+bool result_ends_game(const std::vector<std::string_view>& lines, std::size_t at, bool inside_brackets) {
+  return !inside_brackets && ends_with_result_mark(lines[at]) && moves_follow(lines, at);
+}
 
 std::vector<std::string_view> split_lines(std::string_view text) {
   std::vector<std::string_view> lines;
   std::size_t begin = 0;
   while (begin < text.size()) {
-    std::size_t end = text.find('\n', begin);
-    const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(begin, end - begin);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
+    const std::size_t end = std::min(text.find_first_of("\r\n", begin), text.size());
+    lines.push_back(text.substr(begin, end - begin));
+    std::size_t next = end + 1;
+    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++next;
     begin = next;
   }
   return lines;
@@ -64,25 +118,51 @@ int count_games(const std::vector<std::string_view>& lines, SourceKind kind, boo
     for (std::string_view line : lines) games += line.empty();
     return games;
   }
+  // A game whose moves end with a result and are followed by the moves of
+  // the next game without tags or a blank line between them counts too.
+  BracketState brackets;
+  bool awaiting_game = true;
+  auto end_of_moves = [&](std::size_t i) {
+    brackets.Feed(lines[i]);
+    return result_ends_game(lines, i, brackets.open());
+  };
   if (kind == SourceKind::Txt) {
     bool after_text = false;
-    for (std::string_view line : lines) {
+    bool ended_by_result = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::string_view line = lines[i];
       if (is_blank(line) && after_text) ++games;
       after_text = !is_blank(line);
+      if (is_tag_line(line)) brackets = BracketState{};
+      if (after_text && end_of_moves(i) && !(i + 1 < lines.size() && is_blank(lines[i + 1]))) {
+        ++games;
+        ended_by_result = true;
+      }
     }
+    // The game after one ended by its result counts without a blank line after it.
+    if (after_text && ended_by_result) ++games;
     return games;
   }
   bool previous_opens = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const bool opens = opens_tag_block(lines[i]);
+    const std::string_view line = lines[i];
+    const bool opens = opens_tag_block(line);
     if (opens && !previous_opens && (!only_setup_games || has_fen_line(lines, i))) ++games;
     previous_opens = opens;
+    if (is_tag_line(line)) {
+      awaiting_game = false;
+      brackets = BracketState{};
+    } else if (!is_blank(line)) {
+      if (awaiting_game && !only_setup_games && begins_with_move_number(line)) ++games;  // moves without tags
+      awaiting_game = end_of_moves(i);
+    }
   }
   return games;
 }
 
 bool GameTextSplitter::Next(GameText& game) {
   game = GameText{};
+  BracketState brackets;
   while (next_ < lines_.size()) {
     const std::string_view line = lines_[next_];
     if (is_tag_line(line)) {
@@ -96,6 +176,11 @@ bool GameTextSplitter::Next(GameText& game) {
     } else {
       if (!game.move_text.empty()) game.move_text += ' ';
       game.move_text += separate_brackets(line);
+      brackets.Feed(line);
+      if (result_ends_game(lines_, next_, brackets.open())) {
+        ++next_;
+        break;
+      }
     }
     ++next_;
   }

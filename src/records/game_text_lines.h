@@ -9,7 +9,8 @@
 
 namespace velmora {
 
-// The lines of a text; a line ends at LF, a CR before it is dropped.
+// The lines of a text; a line ends at CR LF, LF or CR alone (files from
+// every system are read alike).
 std::vector<std::string_view> split_lines(std::string_view text);
 
 // Any line that begins with "[" carries a tag (or nothing we know).
@@ -42,9 +43,16 @@ struct GameText {
   bool empty() const { return tag_lines.empty() && move_text.empty(); }
 };
 
+// Whether line `at` ends a game's moves: outside comments and variations
+// it ends with a result ("1-0", "1/2-1/2", "*", "2-0"...) and the next line
+// with text begins with a move number: the next game follows without tags
+// or a blank line.
+bool result_ends_game(const std::vector<std::string_view>& lines, std::size_t at, bool inside_brackets);
+
 // Hands out the games of a text one after another. A game ends where a
-// tag line follows its move text; with `blank_line_ends_game` (plain text
-// of several games) also at a blank line after move text.
+// tag line follows its move text, or after a result that the next game's
+// moves follow (above); with `blank_line_ends_game` (plain text of several
+// games) also at a blank line after move text.
 class GameTextSplitter {
  public:
   GameTextSplitter(const std::vector<std::string_view>& lines, bool blank_line_ends_game)

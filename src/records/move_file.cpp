@@ -178,6 +178,19 @@ void set_working_position(GameRecord& record, WorkerTables& tables) {
 
 }  // namespace
 
+int last_pair_with_a_move(const GameRecord& record) {
+  for (int k = kMaxFullMoves; k >= 1; --k)
+    if (pair_has_text(record.pairs[static_cast<std::size_t>(k)])) return k;
+  return 0;
+}
+
+bool fits_move_file(const GameRecord& record) { return last_pair_with_a_move(record) <= kMoveFilePairs; }
+
+std::string move_file_too_short_message(const GameRecord& record) {
+  return "The game has " + std::to_string(last_pair_with_a_move(record)) + " moves; the Velmora format keeps only " +
+         std::to_string(kMoveFilePairs) + ". Save it as PDN to keep the whole game.";
+}
+
 std::string move_file_bytes(const GameRecord& record, const MoveFileExtras& extras) {
   std::string bytes(kMoveFileBytes, '\0');
   const int side = record.last_mover.half_index != 0 ? record.last_mover.side : record.colxod;
@@ -207,6 +220,10 @@ std::string move_file_bytes(const GameRecord& record, const MoveFileExtras& extr
 
 bool write_move_file(const std::filesystem::path& file, const GameRecord& record, const MoveFileExtras& extras,
                      std::string& error) {
+  if (!fits_move_file(record)) {
+    error = move_file_too_short_message(record);
+    return false;
+  }
   return write_whole_file(file, move_file_bytes(record, extras), error);
 }
 

@@ -30,10 +30,19 @@ struct MoveFileExtras {
   bool computer_plays_both = false;
 };
 
-// The bytes of the file for the record.
+// The number of the last move pair that holds a move (0 for none).
+int last_pair_with_a_move(const GameRecord& record);
+// Whether every move of the game fits into the file's 150 pairs.
+bool fits_move_file(const GameRecord& record);
+// Why a longer game is not written in this form, and what to do instead.
+std::string move_file_too_short_message(const GameRecord& record);
+
+// The bytes of the file for the record (its first 150 pairs).
 std::string move_file_bytes(const GameRecord& record, const MoveFileExtras& extras);
 
-// write_move_file: false with a reason when the file cannot be written.
+// write_move_file: false with a reason when the file cannot be written,
+// and without writing anything for a game longer than the file holds:
+// a game file that silently lost its end is worse than none.
 bool write_move_file(const std::filesystem::path& file, const GameRecord& record, const MoveFileExtras& extras,
                      std::string& error);
 

@@ -91,6 +91,9 @@ ScanResult MoveTextScanner::Scan(std::string_view move_text) {
   const std::string& plain = prepared.plain;
   std::size_t next_bracketed = 0;
   std::size_t last_move_end = 0;
+  // The first move written after the last one played that matched no
+  // legal move: a game must not lose its last moves without a word.
+  std::optional<std::size_t> unplayed_move;
   GenerateMoves();
   for (std::size_t h = 0;;) {
     while (next_bracketed < prepared.bracketed.size() && prepared.bracketed[next_bracketed].at <= h)
@@ -115,6 +118,7 @@ ScanResult MoveTextScanner::Scan(std::string_view move_text) {
       }
       h += written->length;
       last_move_end = h;
+      unplayed_move.reset();
       continue;
     }
 
@@ -127,8 +131,10 @@ ScanResult MoveTextScanner::Scan(std::string_view move_text) {
       GenerateMoves();
       h += matched->length;
       last_move_end = h;
+      unplayed_move.reset();
       continue;
     }
+    if (readings.count > 0 && !unplayed_move && !looks_like_result(plain, h)) unplayed_move = h;
 
     // Nothing legal is written here.
     if (settings_.pdn && h > last_move_end + kWrongMoveDistance && !looks_like_result(plain, h)) {
@@ -140,6 +146,13 @@ ScanResult MoveTextScanner::Scan(std::string_view move_text) {
       break;
     }
     ++h;
+  }
+  // A move near the end of the text that matched nothing is reported too,
+  // though no long stretch of unread text follows it.
+  if (settings_.pdn && !result.wrong_move && !result.game_full && unplayed_move) {
+    result.broken_off = true;
+    result.wrong_move = true;
+    ReportWrongMove(plain, *unplayed_move);
   }
   return result;
 }

@@ -3,6 +3,7 @@
 // chess notation (a1..h8), move texts, and the FEN-style position text.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -72,9 +73,19 @@ struct FenResult {
 
 // Reads a position text. Accepts either letter case, numeric or algebraic
 // squares, "K" before kings, PDN square ranges ("1-12"), the two sections
-// in either order and an optional final full stop. Anything else is
-// refused with a reason and no position.
+// in either order and an optional final full stop. Anything else, and a
+// position that fails `position_problem`, is refused with a reason and no
+// position.
 FenResult fen_to_position(std::string_view text);
+
+// The check every position read from outside passes before it is used
+// (command line, FEN tags of game files, the set-up panel): at most 12
+// pieces a side, and no man on the row where it would have been crowned.
+// Returns why the position cannot arise in a game; nullopt when it can.
+// Whether both sides still have pieces is left to the caller: a finished
+// position is sound, but no game starts from it.
+inline constexpr int kMostPiecesOfASide = 12;
+std::optional<std::string> position_problem(const Position& position);
 
 // The Latin transliteration of a name written in Cyrillic (UTF-8 in and
 // out), shown wherever names are displayed in a language other than Russian.

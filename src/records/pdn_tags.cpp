@@ -57,22 +57,49 @@ bool names_something_else_of_a_player(std::string_view lowered_line) {
   return false;
 }
 
-// The text after the first double quote that follows `from`, up to the
-// next double quote or "]" or the end of the line.
+// Inside a value a backslash escapes a double quote or a backslash; any
+// other backslash is itself (older files wrote values raw).
+std::string unescaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\')) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
+// A double quote at `at` that closes the value: only blanks and "]" follow
+// it up to the end of the tag.
+bool closes_value(std::string_view line, std::size_t at) {
+  const std::size_t next = line.find_first_not_of(" \t", at + 1);
+  return next != std::string_view::npos && line[next] == ']';
+}
+
+// The value that opens with the first double quote at or after `from`. It
+// ends at the first unescaped double quote that a "]" follows, so that
+// quotes and brackets written raw inside it stay; a line without such a
+// quote is read up to the next double quote or "]" or the end of the line.
 std::string quoted_value(std::string_view line, std::size_t from) {
   const std::size_t open = line.find('"', from);
   if (open == std::string_view::npos) return {};
-  const std::size_t close = line.find_first_of("\"]", open + 1);
-  return std::string(line.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
+  for (std::size_t i = open + 1; i < line.size(); ++i) {
+    if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+      ++i;
+    } else if (line[i] == '"' && closes_value(line, i)) {
+      return unescaped(line.substr(open + 1, i - open - 1));
+    }
+  }
+  std::size_t close = open + 1;
+  while (close < line.size() && line[close] != '"' && line[close] != ']') {
+    if (line[close] == '\\' && close + 1 < line.size() && (line[close + 1] == '"' || line[close + 1] == '\\')) ++close;
+    ++close;
+  }
+  return unescaped(line.substr(open + 1, std::min(close, line.size()) - open - 1));
 }
 
 // The text between the first and the second double quote.
-std::string between_first_quotes(std::string_view line) {
-  const std::size_t open = line.find('"');
-  if (open == std::string_view::npos) return {};
-  const std::size_t close = line.find('"', open + 1);
-  return std::string(line.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
-}
+std::string between_first_quotes(std::string_view line) { return quoted_value(line, 0); }
 
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
   std::string out;
@@ -136,8 +163,11 @@ class DateText {
 TagLine recognise_tag(std::string_view line) {
   if (line.size() >= 2 && line[0] == '[' && (line[1] == 'o' || line[1] == 'O')) return read_note_line(line);
   const std::string lower = lowered(line);
+  // The key word is looked for in front of the value: a player called
+  // "Blackburn" or an event "White Nights" must not change the tag.
+  const std::string_view name_part = std::string_view(lower).substr(0, lower.find('"'));
   for (const KeyWord& key : kKeyWords) {
-    const std::size_t at = lower.find(key.word);
+    const std::size_t at = name_part.find(key.word);
     if (at == std::string::npos) continue;
     const bool player = key.kind == TagKind::White || key.kind == TagKind::Black;
     if (player && names_something_else_of_a_player(lower)) return {};
@@ -182,7 +212,12 @@ std::optional<GameResult> result_from_tag_value(std::string_view value) {
 
 std::string pdn_tag_line(std::string_view name, std::string_view value) {
   std::string line = "[";
-  line.append(name).append(" \"").append(value).append("\"]");
+  line.append(name).append(" \"");
+  for (char c : value) {
+    if (c == '"' || c == '\\') line += '\\';
+    line += c;
+  }
+  line.append("\"]");
   return line;
 }
 

@@ -1,6 +1,6 @@
 // The tags of a game: which tag a line carries (found by key words
-// anywhere in the line, so that variant spellings and odd spacing still
-// read), its value, the normalised date and the result; and the tag line
+// anywhere in front of its value, so that variant spellings and odd
+// spacing still read), its value (escaped or written raw), the normalised date and the result; and the tag line
 // the writers put down.
 #pragma once
 
@@ -41,7 +41,8 @@ struct TagLine {
   std::string written_moves;
 };
 
-// The tag of one line that begins with "[".
+// The tag of one line that begins with "[". The value may hold escaped
+// (\" \\) or raw double quotes and brackets.
 TagLine recognise_tag(std::string_view line);
 
 // Dates written d.mm.yyyy, dd.mm.yyyy, yyyy.m, yyyy.mm, yyyy.m.dd or
@@ -52,7 +53,7 @@ std::string normalise_date(std::string_view date);
 // (the result stays unknown).
 std::optional<GameResult> result_from_tag_value(std::string_view value);
 
-// [Name "value"]
+// [Name "value"], with double quotes and backslashes of the value escaped.
 std::string pdn_tag_line(std::string_view name, std::string_view value);
 
 // A date as the writers put it down: an unknown month or day ".00" as ".??".

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "records/notation.h"
+#include "rules/geometry.h"
 
 namespace velmora {
 namespace {
@@ -76,6 +77,7 @@ class FenReader {
     if (sections.size() < 2) return Fail("no piece sections after the side to move");
     for (std::size_t i = 1; i < sections.size(); ++i)
       if (!ReadSection(sections[i])) return false;
+    if (const std::optional<std::string> problem = position_problem(position_)) return Fail(*problem);
     return true;
   }
 
@@ -137,5 +139,22 @@ class FenReader {
 }  // namespace
 
 FenResult fen_to_position(std::string_view text) { return FenReader().Read(text); }
+
+std::optional<std::string> position_problem(const Position& position) {
+  for (const int side : {kWhite, kBlack}) {
+    const int pieces = position.CountPieces(side);
+    if (pieces > kMostPiecesOfASide)
+      return std::string(side == kWhite ? "White" : "Black") + " has " + std::to_string(pieces) +
+             " pieces, more than the 12 a side starts with";
+  }
+  for (int s = 1; s <= kSquareCount; ++s) {
+    const bool white_man_crowned = position[s] == kWhiteMan && PromotionCode(kWhite, s) == kWhiteKing;
+    const bool black_man_crowned = position[s] == kBlackMan && PromotionCode(kBlack, s) == kBlackKing;
+    if (white_man_crowned || black_man_crowned)
+      return std::string(white_man_crowned ? "a white" : "a black") + " man on its crowning row (square " +
+             std::to_string(square_number(s)) + ")";
+  }
+  return std::nullopt;
+}
 
 }  // namespace velmora

@@ -66,13 +66,22 @@ bool all_plain(const std::vector<bool>& plain, std::size_t at, std::size_t lengt
   return true;
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// " 1-1" is also the start of the numeric king move "1-10": a result that
+// ends in a digit must not run on into another one.
+bool runs_on_into_a_number(std::string_view text, std::string_view token, std::size_t at) {
+  const std::size_t after = at + token.size();
+  return is_digit(token.back()) && after < text.size() && is_digit(text[after]);
+}
+
 }  // namespace
 
 std::optional<GameResult> take_result_from_move_text(std::string& move_text) {
   const std::vector<bool> plain = plain_characters(move_text);
   for (const ResultToken& token : kTokens) {
     for (std::size_t at = move_text.find(token.text); at != std::string::npos; at = move_text.find(token.text, at + 1)) {
-      if (!all_plain(plain, at, token.text.size())) continue;
+      if (!all_plain(plain, at, token.text.size()) || runs_on_into_a_number(move_text, token.text, at)) continue;
       move_text.replace(at, token.text.size(), token.text.size(), ' ');
       return token.result;
     }

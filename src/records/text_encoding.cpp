@@ -1,5 +1,6 @@
 #include "records/text_encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -119,7 +120,20 @@ std::string decode_game_text(std::string_view bytes) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
   if (detect_encoding(bytes) == TextEncoding::Utf8) return std::string(bytes);
-  return windows1251_to_utf8(bytes);
+  // Collections are pasted together from files of both kinds: each line is
+  // decided alone, so one old game does not garble the names of the others.
+  std::string text;
+  text.reserve(bytes.size() + bytes.size() / 2);
+  while (!bytes.empty()) {
+    const std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size() - 1) + 1;
+    const std::string_view line = bytes.substr(0, end);
+    if (detect_encoding(line) == TextEncoding::Utf8)
+      text.append(line);
+    else
+      text += windows1251_to_utf8(line);
+    bytes.remove_prefix(end);
+  }
+  return text;
 }
 
 std::size_t character_count(std::string_view text) {

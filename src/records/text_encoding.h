@@ -26,6 +26,8 @@ std::string windows1251_to_utf8(std::string_view bytes);
 std::string utf8_to_windows1251(std::string_view text);
 
 // The text of a game file as UTF-8, without a leading byte-order mark.
+// Each line is decided alone: well-formed UTF-8 stays as it is, any other
+// line is read as Windows-1251.
 std::string decode_game_text(std::string_view bytes);
 
 // The number of characters (not bytes) of a UTF-8 text.

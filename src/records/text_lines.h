@@ -18,8 +18,9 @@ class TextLines {
   // Ends the line being built (an empty line when nothing is on it).
   void EndLine();
   // Ends the line being built in pieces of at most `width` characters,
-  // each ending where a blank stood, or after `width` characters when the
-  // piece holds no blank.
+  // each ending where a blank stood. A run of more than `width` characters
+  // without a place to break stays whole: cutting it would put a blank
+  // into it when the lines are read back.
   void EndLineInPieces(std::size_t width);
   // Writes a whole line.
   void WriteLine(std::string_view text);
@@ -30,6 +31,11 @@ class TextLines {
   std::string text_;
   std::string line_;
 };
+
+// Whether a long line of a game may be broken at byte `at`: a blank with
+// text on both sides that does not stand before "[" (a line that begins
+// with "[" would read as a tag). The blank itself becomes the line end.
+bool is_line_break_place(std::string_view text, std::size_t at);
 
 // The byte length of the first `count` characters of a UTF-8 text.
 std::size_t bytes_of_characters(std::string_view text, std::size_t count);

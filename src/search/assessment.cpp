@@ -100,8 +100,10 @@ std::string ProvenResult(const AssessmentRequest& request) {
     text.Add(request.value > 0 ? text::kWhiteSubject : text::kBlackSubject);
   }
   const int distance_high = human != 0 ? kDistanceHighWithHuman : kProvenHigh;
-  if (magnitude > kDistanceLow && magnitude <= distance_high) {
-    const int moves = (kProvenHigh - magnitude) / 2;
+  const int moves = (kProvenHigh - magnitude) / 2;
+  // A win on the move being played counts no moves: "after 0 Moves" reads
+  // as nonsense, so it is told as a win without distance.
+  if (magnitude > kDistanceLow && magnitude <= distance_high && moves > 0) {
     text.Add(win_after).Count(moves).Add(moves == 1 ? text::kOneMove : text::kMoves);
   } else {
     text.Add(win);

@@ -89,8 +89,11 @@ void BeginDecision(Engine& engine, const DecisionRequest& request) {
   WorkerTables& tables = engine.tables();
   SearchState& state = engine.state();
   tables.kxod = 0;
+  engine.table().BeginDecision();
   state.display_period = 1000;
   state.last_display_nodes = 0;
+  state.last_display = std::chrono::steady_clock::now();
+  state.nodes_since_clock_read = 0;
   state.progress_calls = 0;
   state.last_speed_check = std::chrono::steady_clock::now();
   state.last_speed_nodes = 0;
@@ -370,6 +373,12 @@ DecisionResult DecideMove(Engine& engine, const DecisionRequest& request) {
   if (interrupted_by_stop) {
     IterationResult taken;
     if (TakeInterrupted(engine, interrupted, taken)) {
+      // The move stands, but the iteration did not finish: the figures
+      // shown are those of the last one that did (none: depth 0).
+      taken.depth = recorded ? result.depth : 0;
+      if (recorded) taken.value = result.value;
+      ApplyRepetitionRule(engine, taken);
+      Learn(engine, taken, taken.depth, root_moves);
       ApplyNoReplyRule(engine, taken);
       Record(engine, taken, result);
       recorded = true;

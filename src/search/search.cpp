@@ -42,7 +42,7 @@ int Conclude(Engine& engine, int ply, int alpha, int beta, int value) {
   state.plies[ply].best_value = value;
   if (engine.StopRequested()) return value;
   if (ply < kScorePlies) ShowScore(engine, value);
-  if (engine.tables().kxod - state.last_display_nodes > state.display_period / 5) ShowProgress(engine, ply);
+  if (ProgressDue(engine)) ShowProgress(engine, ply);
   return value;
 }
 

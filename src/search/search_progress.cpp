@@ -87,11 +87,23 @@ std::int64_t TimeReserveMs(std::int64_t budget_ms) {
   return std::min<std::int64_t>(kTimeReserveMs, budget_ms / kBudgetsPerReserve);
 }
 
+bool ProgressDue(Engine& engine) {
+  // Reading the clock costs more than a node: every this many nodes.
+  constexpr int kNodesPerClockRead = 64;
+  SearchState& state = engine.state();
+  if (engine.tables().kxod - state.last_display_nodes > state.display_period / 5) return true;
+  if (++state.nodes_since_clock_read < kNodesPerClockRead) return false;
+  state.nodes_since_clock_read = 0;
+  return std::chrono::steady_clock::now() - state.last_display >= std::chrono::milliseconds(kLongestDisplayGapMs);
+}
+
 void ShowProgress(Engine& engine, int ply) {
   (void)ply;
   SearchState& state = engine.state();
   WorkerTables& tables = engine.tables();
   state.last_display_nodes = tables.kxod;
+  state.last_display = std::chrono::steady_clock::now();
+  state.nodes_since_clock_read = 0;
   const std::int64_t elapsed = state.clock.ElapsedMs();
 
   ProgressReport report;

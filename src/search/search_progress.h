@@ -3,6 +3,7 @@
 // budget, the short score text, and the position dump for error reports.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ std::int64_t TimeReserveMs(std::int64_t budget_ms);
 // fourth call measures the speed, refreshes the information panel and
 // shows the root move under search.
 void ShowProgress(Engine& engine, int ply);
+
+// Whether the progress display is due: enough nodes since the last one,
+// or (the clock read every few dozen calls) enough time. The search asks
+// at every node it finishes.
+bool ProgressDue(Engine& engine);
+inline constexpr std::int64_t kLongestDisplayGapMs = 20;
 
 // The short score text shown during the search: the value, or "!!!!" when
 // the side to move at the root wins by force and "xxx" when it loses;

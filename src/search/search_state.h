@@ -65,6 +65,11 @@ struct SearchState {
   bool analysis = false;              // no time control at all
   std::uint64_t display_period = 1000;
   std::uint64_t last_display_nodes = 0;
+  // The window must not wait long for its events, however slowly the nodes
+  // come: the clock is read every few dozen nodes to see whether a display
+  // is due by time.
+  std::chrono::steady_clock::time_point last_display = std::chrono::steady_clock::now();
+  int nodes_since_clock_read = 0;
   int progress_calls = 0;
   std::chrono::steady_clock::time_point last_speed_check = std::chrono::steady_clock::now();
   std::uint64_t last_speed_nodes = 0;

@@ -2,6 +2,7 @@
 #include "search/transposition_table.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #if defined(__linux__)
@@ -99,6 +100,14 @@ void AdviseHugePages(void* memory, std::size_t bytes) {
 
 std::int16_t ToShort(int value) { return static_cast<std::int16_t>(std::clamp(value, -32768, 32767)); }
 
+// The base-5 digit of a square: its code + 2. A byte that is no piece
+// code (only in a broken position) must not index past the weights: it
+// counts as an empty square, and a debug build stops at it.
+std::size_t Base5Digit(int code) {
+  assert(code >= kBlackKing && code <= kWhiteKing && "a square holds no piece code");
+  return code >= kBlackKing && code <= kWhiteKing ? static_cast<std::size_t>(code + 2) : 2;
+}
+
 }  // namespace
 
 TableKey MakeTableKey(const Position& position, int side) {
@@ -108,8 +117,8 @@ TableKey MakeTableKey(const Position& position, int side) {
     key.edge = static_cast<std::uint16_t>(key.edge | (EdgeCode(square, position[square]) << (2 * i)));
   }
   for (int k = 0; k < 12; ++k) {
-    key.low += kBase5.weight[k][position[5 + k] + 2];
-    key.high += kBase5.weight[k][position[17 + k] + 2];
+    key.low += kBase5.weight[k][Base5Digit(position[5 + k])];
+    key.high += kBase5.weight[k][Base5Digit(position[17 + k])];
   }
   key.high += static_cast<std::uint32_t>(side + 1) * kFivePower12;
   return key;
@@ -162,6 +171,18 @@ TableAllocation TranspositionTable::Allocate(std::uint64_t entries, ProtocolSink
   return result;
 }
 
+void TranspositionTable::BeginDecision() {
+  if (decision_ < 255) {
+    ++decision_;
+    return;
+  }
+  // The count goes round (0 marks a free slot): entries written 255
+  // decisions ago would pass for current ones, so the slots are freed.
+  if (used_) std::memset(used_.get(), 0, capacity_ + 1);
+  used_count_ = 0;
+  decision_ = 1;
+}
+
 void TranspositionTable::Clear() {
   if (used_) std::memset(used_.get(), 0, capacity_ + 1);
   found_count_ = 0;
@@ -182,6 +203,10 @@ TableProbe TranspositionTable::Probe(const Position& position, int side, int rem
     ++found_count_;
     result.found = true;
     result.hint = bytes[kHintAt];
+    // An entry of an earlier decision only suggests the move: its value was
+    // found under that decision's root, window and pruning, and taken as it
+    // stands it can hide what this search would see.
+    if (used_[slot] != decision_) return result;
     const int value = ReadField<std::int16_t>(bytes, kValueAt);
     if (bytes[kDepthAt] >= remaining_depth || value > kProvenValue || value < -kProvenValue) {
       result.lower = ReadField<std::int16_t>(bytes, kLowerAt);
@@ -232,18 +257,21 @@ TranspositionTable::StoreOutcome TranspositionTable::Store(const Position& posit
     if (used_[slot]) {
       std::uint8_t* bytes = entries_[slot].bytes.data();
       if (std::memcmp(bytes, key_bytes.data(), kKeyBytes) == 0) {
-        if (depth < bytes[kDepthAt] && !proven) return StoreOutcome::Kept;
+        const bool this_decision = used_[slot] == decision_;
+        if (depth < bytes[kDepthAt] && !proven && this_decision) return StoreOutcome::Kept;
         Write(slot, key, depth, alpha, beta, value, hint);
+        used_[slot] = decision_;
         return StoreOutcome::Updated;
       }
       if (step < kStoreSteps - 1) continue;
       // The tenth slot is taken by another position: it gives way.
       --used_count_;
       Write(slot, key, depth, alpha, beta, value, hint);
+      used_[slot] = decision_;
       ++used_count_;
       return StoreOutcome::ReplacedSlot;
     }
-    used_[slot] = 1;
+    used_[slot] = decision_;
     Write(slot, key, depth, alpha, beta, value, hint);
     ++used_count_;
     return StoreOutcome::NewSlot;

@@ -81,6 +81,15 @@ class TranspositionTable {
   // Frees every slot and zeroes the counters.
   void Clear();
 
+  // A new move decision begins. Entries of earlier decisions still give
+  // their move hint, but no bounds or value: those were found under another
+  // root, window and pruning, and a deep old entry taken as it stands can
+  // hide a shot the current search would see. They also give way to this
+  // decision's result for the same position whatever their depth, which an
+  // old deep entry would otherwise refuse at every visit, leaving the
+  // position to be searched again each time.
+  void BeginDecision();
+
   // The table switch (off at the easiest level) and the program's stop:
   // while either holds nothing is probed or stored.
   void SetEnabled(bool enabled) { enabled_ = enabled; }
@@ -88,8 +97,8 @@ class TranspositionTable {
   void SetProgramStopping(bool stopping) { program_stopping_ = stopping; }
 
   // Finds the position; the hint comes with any match, the bounds and value
-  // only when the stored depth reaches `remaining_depth` or the value is a
-  // proven result.
+  // only for an entry of the current decision whose stored depth reaches
+  // `remaining_depth` or whose value is a proven result.
   TableProbe Probe(const Position& position, int side, int remaining_depth);
   // The hint alone, without counting a probe (for walking the best line).
   int Hint(const Position& position, int side) const;
@@ -124,7 +133,9 @@ class TranspositionTable {
 
   Allocator allocator_ = &std::calloc;
   std::unique_ptr<Entry[], FreeDeleter> entries_;
+  // Per slot: 0 free, else the decision that wrote it (1..255, counting round).
   std::unique_ptr<std::uint8_t[], FreeDeleter> used_;
+  std::uint8_t decision_ = 1;
   std::uint64_t capacity_ = 0;
   bool enabled_ = true;
   bool program_stopping_ = false;

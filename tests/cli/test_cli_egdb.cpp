@@ -131,6 +131,17 @@ TEST(CliEgdbGenerate, GeneratesThenVerifiesAndReportsDamage) {
   EXPECT_TRUE(last.ends_with(" ms\n")) << last;
   EXPECT_TRUE(std::filesystem::exists(folder / kDistanceFileName));
 
+  // The bench measures the search's path with the distance file beside the values alone.
+  const testing::CliOutput bench = RunCli("egdb bench" + dir + " --probes 4000");
+  EXPECT_EQ(bench.exit_code, 0) << bench.text;
+  for (const char* line : {"flat cached probes 4000 positions ", "\nvalue path probes 400 positions 120 answered 400 ",
+                           "\ndistance path probes 400 positions 120 answered 400 "})
+    EXPECT_NE(bench.text.find(line), std::string::npos) << line << bench.text;
+
+  testing::CliOutput checked = RunCli("egdb check" + dir);
+  EXPECT_EQ(checked.exit_code, 0) << checked.text;
+  EXPECT_EQ(checked.text.rfind("checked classes 9 refused 0 time_ms ", 0), 0u) << checked.text;
+
   testing::CliOutput verified = RunCli("egdb verify" + dir + " --max-pieces 3 --sample 1000");
   EXPECT_EQ(verified.exit_code, 0) << verified.text;
   EXPECT_TRUE(verified.text.ends_with("verified 1000 positions, 0 errors\n")) << verified.text;
@@ -140,6 +151,17 @@ TEST(CliEgdbGenerate, GeneratesThenVerifiesAndReportsDamage) {
   EXPECT_NE(verified.text.find("is missing"), std::string::npos) << verified.text;
   EXPECT_EQ(RunCli("egdb verify --dir " + (folder / "none").string() + " --max-pieces 3").exit_code, 1);
   EXPECT_EQ(RunCli("egdb generate" + dir + " --max-pieces 1").exit_code, 2);
+
+  // Damage inside the first class of the distance file.
+  {
+    std::fstream file(folder / kDistanceFileName, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(100);
+    file.write(std::string(1000, 'x').data(), 1000);
+  }
+  checked = RunCli("egdb check" + dir);
+  EXPECT_EQ(checked.exit_code, 1) << checked.text;
+  EXPECT_NE(checked.text.find("ERROR EGG1013 file=Velmo_e8_i1.vdb key="), std::string::npos) << checked.text;
+  EXPECT_NE(checked.text.find("checked classes 9 refused 1 "), std::string::npos) << checked.text;
 }
 
 }  // namespace

@@ -123,6 +123,21 @@ TEST(CliGo, PrintsIterationsThenALegalBestMove) {
   }
 }
 
+TEST(CliGo, PrintsMovesInChessNotationWhenAsked) {
+  const Output out = RunCli("go --fen W:W25,26,27:B22,15,14,7,6 --depth 4 --notation chess");
+  ASSERT_EQ(out.exit_code, 0) << out.text;
+  const std::vector<std::string> lines = Lines(out.text);
+  ASSERT_GE(lines.size(), 3u);
+  const std::vector<std::string> last = Words(lines.back());
+  ASSERT_EQ(last.size(), 6u) << lines.back();
+  std::vector<std::string> legal;
+  for (const std::string& line : Lines(RunCli("divide --notation chess --fen W:W25,26,27:B22,15,14,7,6 1").text))
+    if (line.rfind("total", 0) != 0) legal.push_back(line.substr(0, line.find(' ')));
+  EXPECT_NE(std::find(legal.begin(), legal.end(), last[1]), legal.end()) << out.text;
+  EXPECT_NE(last[1].find(':'), std::string::npos) << "a capture in chess notation: " << last[1];
+  EXPECT_NE(lines[0].find(" pv " + last[1]), std::string::npos) << lines[0];
+}
+
 TEST(CliGo, ReturnsWithinItsMoveTime) {
   const auto begin = std::chrono::steady_clock::now();
   const Output out = RunCli("go --movetime 500");
@@ -131,6 +146,15 @@ TEST(CliGo, ReturnsWithinItsMoveTime) {
   EXPECT_EQ(out.exit_code, 0);
   EXPECT_FALSE(BestMove(out).empty()) << out.text;
   EXPECT_LT(elapsed, 3000);  // generous: the sanitizers and a busy machine slow the start
+  // The move may come from the iteration the clock cut short, but the
+  // figures are those of the last finished one.
+  const std::vector<std::string> lines = Lines(out.text);
+  ASSERT_GE(lines.size(), 4u);
+  const std::vector<std::string> last_info = Words(lines[lines.size() - 4]);
+  const std::vector<std::string> bestmove = Words(lines.back());
+  ASSERT_EQ(bestmove.size(), 6u);
+  EXPECT_EQ(bestmove[5], last_info[2]) << out.text;
+  EXPECT_EQ(bestmove[3], last_info[4]) << out.text;
 }
 
 TEST(CliGo, ASingleLegalMoveIsPlayedAndASideWithoutMovesIsReported) {
@@ -191,6 +215,9 @@ TEST(CliBench, EndsWithItsFigures) {
   EXPECT_TRUE(words.size() == 7 && words[0] == "bench" &&
               HasKeysAndNumbers({words.begin() + 1, words.end()}, {"nodes", "time_ms", "nps"}))
       << lines.back();
+  // The longest the window would have stood without its events pumped.
+  const std::vector<std::string> gap = Words(lines[lines.size() - 2]);
+  EXPECT_TRUE(gap.size() == 2 && HasKeysAndNumbers(gap, {"pump_gap_ms"})) << lines[lines.size() - 2];
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/cli_runner.h"
+#include "support/temporary_folder.h"
 
 namespace {
 
@@ -32,6 +33,40 @@ TEST(CliPerft, RefusesBadInputClearly) {
   EXPECT_EQ(RunCli("perft").exit_code, 2);
   EXPECT_EQ(RunCli("perft --generator fast 2").exit_code, 2);
   EXPECT_EQ(RunCli("no-such-command").exit_code, 2);
+}
+
+// Every command that takes a position reads it through the one check: the
+// same positions are refused everywhere, with the same reason.
+TEST(CliPositions, EveryCommandRefusesAPositionNoGameCanReach) {
+  const velmora::testing::TemporaryFolder folder;
+  const std::string home = folder.path().string();
+  struct Bad {
+    const char* fen;
+    const char* reason;
+  };
+  const Bad positions[] = {
+      {"W:W1:B20", "white man on its crowning row"},
+      {"B:W5:B30", "black man on its crowning row"},
+      {"W:W17-32:B1-12", "White has 16 pieces"},
+      {"W:W21-32:B1-13", "Black has 13 pieces"},
+  };
+  const std::string commands[] = {
+      "perft --fen FEN 1",
+      "divide --fen FEN 1",
+      "go --fen FEN --depth 2",
+      "selfplay --fen FEN --movetime 10 --home " + home,
+      "egdb probe --fen FEN --dir " + home,
+      "posdb show --fen FEN --home " + home,
+  };
+  for (const std::string& command : commands) {
+    for (const Bad& bad : positions) {
+      std::string line = command;
+      line.replace(line.find("FEN"), 3, bad.fen);
+      const Output out = RunCli(line);
+      EXPECT_EQ(out.exit_code, 2) << line << "\n" << out.text;
+      EXPECT_NE(out.text.find(bad.reason), std::string::npos) << line << "\n" << out.text;
+    }
+  }
 }
 
 TEST(CliDivide, ListsRootMovesInNumericOrChessNotation) {

@@ -7,6 +7,7 @@
 #include "positiondb/position_database.h"
 #include "positiondb/position_key.h"
 #include "records/notation.h"
+#include "shell/folder_lock.h"
 #include "support/cli_runner.h"
 #include "support/temporary_folder.h"
 
@@ -76,6 +77,43 @@ TEST_F(CliPosdb, AFileThatIsNotADatabaseIsRefusedUntilRepaired) {
   EXPECT_EQ(repaired.exit_code, 0);
   EXPECT_NE(repaired.text.find("damaged file kept as Velmora_n.vdb.damaged"), std::string::npos) << repaired.text;
   EXPECT_EQ(RunCli("posdb show" + Home() + " --fen " + start_fen_).text, "no records\n");
+}
+
+TEST_F(CliPosdb, MaintenanceGivesWayToAProgramInTheFolder) {
+  StoreStartRecords();
+  const std::string before = testing::ReadFile(folder_ / kWorkingDbFile);
+  {
+    // A program running in the folder holds its claim.
+    FolderLock program;
+    ASSERT_TRUE(program.TryLock(folder_.path()));
+    for (const char* action : {"clean", "compact", "repair", "export", "update"}) {
+      const testing::CliOutput out = RunCli(std::string("posdb ") + action + Home());
+      EXPECT_EQ(out.exit_code, 1) << action;
+      EXPECT_NE(out.text.find("is in use by another program"), std::string::npos) << action << ": " << out.text;
+    }
+    EXPECT_EQ(RunCli("posdb show" + Home() + " --fen " + start_fen_).exit_code, 0);  // looking is fine
+  }
+  EXPECT_EQ(testing::ReadFile(folder_ / kWorkingDbFile), before);
+  EXPECT_FALSE(std::filesystem::exists(folder_ / kExportDbFile));
+
+  // A learning program that holds only the database file: repair finds it
+  // busy, says so and changes nothing.
+  {
+    NullProtocol protocol;
+    SilentWindow window;
+    PositionDatabase learning(folder_.path(), protocol, window);
+    ASSERT_TRUE(learning.Open());
+    const PositionKey key = key_of(Position::Initial(), kWhite);
+    learning.table().Append({.pk = 0, .key = key, .deep = 30, .ocen = 5, .ver = 655, .fr = 9, .to = 14, .note = "learned"});
+    const testing::CliOutput repaired = RunCli("posdb repair" + Home());
+    EXPECT_EQ(repaired.exit_code, 1) << repaired.text;
+    EXPECT_NE(repaired.text.find("in use by another program; nothing was changed"), std::string::npos) << repaired.text;
+    EXPECT_EQ(repaired.text.find("may be repaired"), std::string::npos) << repaired.text;
+    EXPECT_FALSE(std::filesystem::exists(folder_ / (std::string(kWorkingDbFile) + ".damaged")));
+    learning.table().Append({.pk = 0, .key = key, .deep = 31, .ocen = 6, .ver = 655, .fr = 10, .to = 15, .note = "learned"});
+  }
+  const testing::CliOutput show = RunCli("posdb show" + Home() + " --fen " + start_fen_);
+  EXPECT_NE(show.text.find(" 31 655 learned"), std::string::npos) << show.text;
 }
 
 TEST_F(CliPosdb, BenchPrintsItsFigures) {

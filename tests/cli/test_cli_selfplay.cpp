@@ -2,6 +2,7 @@
 // end where the rules end them, and carry the matching result.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,16 +83,20 @@ Replay ReplayGame(const PdnGame& game) {
     side = fen.side;
   }
   Replay replay;
+  // A square in either notation: "22" or "c3".
+  auto square = [](const std::string& text) {
+    return std::isalpha(static_cast<unsigned char>(text[0])) ? square_from_text(text) : square_from_number(std::stoi(text));
+  };
   for (const std::string& move : game.moves) {
-    const std::size_t separator = move.find_first_of("-x");
-    const int from = square_from_number(std::stoi(move.substr(0, separator)));
-    const int to = square_from_number(std::stoi(move.substr(separator + 1)));
+    const std::size_t separator = move.find_first_of("-x:");
+    const int from = square(move.substr(0, separator));
+    const int to = square(move.substr(separator + 1));
     tables->position(1) = position;
     GenerateMoveRecords(*tables, 1, side);
     int index = 0;
     for (int i = 1; i <= tables->kvs(1) && index == 0; ++i)
       if (tables->record(1, i).from() == from && tables->record(1, i).to() == to) index = i;
-    if (index == 0 || (move[separator] == 'x') != (tables->count(1).capture_count > 0)) {
+    if (index == 0 || (move[separator] != '-') != (tables->count(1).capture_count > 0)) {
       replay.legal = false;
       return replay;
     }
@@ -107,16 +112,17 @@ Replay ReplayGame(const PdnGame& game) {
   return replay;
 }
 
-void ExpectGamesEndByTheRules(const std::vector<PdnGame>& games) {
+void ExpectGamesEndByTheRules(const std::vector<PdnGame>& games, bool giveaway = false) {
   for (const PdnGame& game : games) {
     ASSERT_FALSE(game.moves.empty());
     EXPECT_EQ(game.result, game.final_token);
     const Replay replay = ReplayGame(game);
     ASSERT_TRUE(replay.legal) << "an illegal move in the game";
     if (game.result == "1-0" || game.result == "0-1") {
-      // The loser is to move and has no move left.
+      // The side to move has no move left: it lost, or in the give-away game won.
       EXPECT_EQ(replay.moves_at_end, 0);
-      EXPECT_EQ(replay.side_at_end, game.result == "1-0" ? kBlack : kWhite);
+      const int winner = game.result == "1-0" ? kWhite : kBlack;
+      EXPECT_EQ(replay.side_at_end, giveaway ? winner : -winner);
     } else {
       EXPECT_EQ(game.result, "1/2-1/2");
       EXPECT_GT(replay.moves_at_end, 0);  // drawn by a rule, not by the board
@@ -152,9 +158,33 @@ TEST(CliSelfplay, StartsEveryGameFromTheGivenPosition) {
   ExpectGamesEndByTheRules(games);
 }
 
+TEST(CliSelfplay, PlaysTheGiveAwayGame) {
+  TemporaryFolder folder;
+  const testing::CliOutput output = RunCli("selfplay --variant giveaway --movetime 10 --fen W:W21,22,23:B9,10,11 --home " +
+                                           folder.path().string());
+  ASSERT_EQ(output.exit_code, 0) << output.text;
+  EXPECT_NE(output.text.find("[Gametype \"26\"]"), std::string::npos) << output.text;
+  const std::vector<PdnGame> games = ParseGames(output.text);
+  ASSERT_EQ(games.size(), 1u);
+  ExpectGamesEndByTheRules(games, true);
+}
+
+TEST(CliSelfplay, WritesChessNotationWhenAsked) {
+  TemporaryFolder folder;
+  const testing::CliOutput output =
+      RunCli("selfplay --notation chess --movetime 10 --fen W:WK29,22,23:B9,K4 --home " + folder.path().string());
+  ASSERT_EQ(output.exit_code, 0) << output.text;
+  const std::vector<PdnGame> games = ParseGames(output.text);
+  ASSERT_EQ(games.size(), 1u);
+  ASSERT_FALSE(games[0].moves.empty());
+  EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(games[0].moves[0][0]))) << output.text;
+  ExpectGamesEndByTheRules(games);
+}
+
 TEST(CliSelfplay, RefusesBadArguments) {
   for (const char* arguments : {"selfplay --games 0", "selfplay --movetime -5", "selfplay --fen W:W1", "selfplay extra",
-                                "selfplay --fen W:W1:B9"}) {
+                                "selfplay --fen W:W1:B9", "selfplay --variant russian", "selfplay --notation words",
+                                "selfplay --fen W:W22:B"}) {
     const testing::CliOutput output = RunCli(arguments);
     EXPECT_EQ(output.exit_code, 2) << arguments << "\n" << output.text;
   }

@@ -249,16 +249,21 @@ TEST(GameSession, UsualModelPlaysOnAfterTheTimeRanOut) {
   EXPECT_TRUE(h->flags.engine_to_move);
 }
 
-TEST(GameSession, GoWithThirteenWhiteMenStartsANewGame) {
-  SessionHarness h(PlayingMode::PlayerComputer);
+TEST(GameSession, GoFromAPositionNoGameCanReachStartsANewGame) {
   Position thirteen = Position::Initial();
   thirteen[Sq("b4")] = kWhiteMan;
-  h.SetUp(thirteen, kWhite);
-  ASSERT_FALSE(h.window.messages.empty());
-  EXPECT_EQ(h.window.messages.back(), "Velmora: Incorrect position!");
-  EXPECT_TRUE(h->board().SameSquares(Position::Initial()));
-  EXPECT_FALSE(h->flags.setup_mode);
-  EXPECT_TRUE(h->flags.count_in_stats);
+  Position crowning_row_man = Position::Initial();  // a white man on b8, where it would be a king
+  crowning_row_man[Sq("a1")] = kEmpty;
+  crowning_row_man[Sq("b8")] = kWhiteMan;
+  for (const Position& position : {thirteen, crowning_row_man}) {
+    SessionHarness h(PlayingMode::PlayerComputer);
+    h.SetUp(position, kWhite);
+    ASSERT_FALSE(h.window.messages.empty());
+    EXPECT_EQ(h.window.messages.back(), "Velmora: Incorrect position!");
+    EXPECT_TRUE(h->board().SameSquares(Position::Initial()));
+    EXPECT_FALSE(h->flags.setup_mode);
+    EXPECT_TRUE(h->flags.count_in_stats);
+  }
 }
 
 TEST(GameSession, ComputerPlayerEngineOpensAtTheNextTick) {

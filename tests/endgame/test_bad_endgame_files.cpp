@@ -72,11 +72,14 @@ TEST_F(BadFileTest, FlatAndPlainFilesThatDoNotHoldTheirClassesAreRefused) {
     const char* logged;
   };
   const int men_key = ClassKey8(PieceCounts{1, 0, 0, 1});
+  const int kings_first = layout_.table[ClassKey8(PieceCounts{0, 1, 1, 0})];
   const Case cases[] = {
       {"cut inside the class table", [](auto& b) { b.resize(10000); }, " ERROR EGG1003 file=Velmo_e8f.vdb size=10000"},
       {"cut inside the blocks", [](auto& b) { b.resize(b.size() - 5000); }, " ERROR EGG1004 file=Velmo_e8f.vdb key="},
       {"class beyond the end", [&](auto& b) { PutInt32(b, men_key * 4, 1000); }, " first_block=1000"},
       {"largest block number", [&](auto& b) { PutInt32(b, men_key * 4, 0x7FFFFFFF); }, " first_block=2147483647"},
+      {"class inside another class", [&](auto& b) { PutInt32(b, men_key * 4, kings_first); },
+       " ERROR EGG1012 file=Velmo_e8f.vdb key="},
   };
   for (const Case& c : cases) {
     testing::WriteFlatFile(folder_ / kFlatFileName, layout_.table, blocks_, 3);

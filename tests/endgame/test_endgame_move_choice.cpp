@@ -170,8 +170,7 @@ TEST_F(EndgameMoveChoiceTest, KeepsTheValueByTheFastestWinOrTheLongestDefence) {
 // of the game within the moves the database promises.
 TEST_F(EndgameMoveChoiceTest, WonPositionsAreConvertedWhenTheEnginePlaysBothSides) {
   int games = 0;
-  for (const PieceCounts& c : {PieceCounts{1, 1, 0, 1}, PieceCounts{2, 0, 1, 0}, PieceCounts{1, 0, 1, 1},
-                               PieceCounts{0, 3, 1, 0}})
+  for (const PieceCounts& c : {PieceCounts{1, 1, 0, 1}, PieceCounts{2, 0, 1, 0}, PieceCounts{0, 3, 1, 0}})
     for (const int value : {1, -1})
       for (const NumberedPosition& start : Positions(c, value, 1571, 2)) {
         const int winner = value * start.side;

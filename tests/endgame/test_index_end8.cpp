@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <vector>
 
 #include "endgame/combinatorics.h"
@@ -167,7 +169,21 @@ TEST(PositionOfNumber8, InvertsTheIndexOnWholeClasses) {
     EXPECT_FALSE(PositionOfNumber8(c, 0));
     EXPECT_FALSE(PositionOfNumber8(c, size + 1));
   }
-  EXPECT_FALSE(PositionOfNumber8(PieceCounts{0, 1, 0, 0}, 1));  // one colour only: no class
+}
+
+// Counts that are no stored class have no numbering; a made-up one would
+// hand out positions of another class.
+TEST(PositionOfNumber8, RefusesCountsThatAreNoStoredClass) {
+  const PieceCounts not_stored[] = {
+      {0, 1, 0, 0},  // one colour only
+      {1, 0, 1, 1},  // equal men, fewer white kings: stored colour-flipped as {1, 1, 0, 1}
+      {0, 0, 1, 1},  // no white piece
+      {3, 2, 2, 2},  // nine pieces
+  };
+  for (const PieceCounts& c : not_stored) {
+    EXPECT_THROW(PositionOfNumber8(c, 1), std::invalid_argument) << c.wm << c.wk << c.bk << c.bm;
+    EXPECT_THROW(ClassPositionCount8(c), std::invalid_argument) << c.wm << c.wk << c.bk << c.bm;
+  }
 }
 
 }  // namespace

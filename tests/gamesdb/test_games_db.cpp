@@ -67,22 +67,47 @@ TEST(GamesDb, AGamesMovesRunToTheNextGamesFirstMove) {
   EXPECT_EQ(db.moves_count(), 3);
 }
 
-TEST(GamesDb, CommentsAreDroppedWhenTheTableIsFull) {
+TEST(GamesDb, TheTablesGrowPastTheRowsSizedForAnImport) {
+  // 25,000 games of 100 half-moves: the import sizes the move table for
+  // 1,755,000 rows, and every one of the 2,500,000 is stored.
   GamesDb db;
   RecordingProtocol protocol;
-  db.size_for_import(1, protocol);
+  ASSERT_TRUE(db.size_for_import(25000, protocol).ok);
+  ASSERT_LT(db.capacities().moves, 2500000);
+  for (int g = 0; g < 25000; ++g) AppendGame(db, 100);
+  EXPECT_EQ(db.games_count(), 25000);
+  EXPECT_EQ(db.moves_count(), 2500000);
+  EXPECT_EQ(db.moves_of(25000).end - db.moves_of(25000).first, 100);
+  EXPECT_GE(db.capacities().moves, db.moves_count());
+  // Comments past the reserved rows are kept too.
+  const int reserved = db.capacities().comments;
+  for (int c = 0; c <= reserved; ++c) db.add_comment("{x}", 1 + c % 1000, protocol);
+  EXPECT_EQ(db.comments_count(), reserved + 1);
+  EXPECT_EQ(db.dropped_comments(), 0);
+  EXPECT_FALSE(protocol.Contains("COM1925"));
+}
+
+TEST(GamesDb, RowsPastTheLimitAreRefusedAndDroppedCommentsCounted) {
+  GamesDb db(4);
+  RecordingProtocol protocol;
   AppendGame(db, 2);
   db.add_comment("   ", 1, protocol);
   EXPECT_EQ(db.comments_count(), 0);
   db.add_comment("{a}", 2, protocol);
   EXPECT_EQ(db.comment_of_move(2), "{a}");
   EXPECT_EQ(db.comment(1).move_row, 2);
-  // Fill the table to its last free row: the next comment is refused.
-  while (db.comments_count() + 1 < db.capacities().comments) db.add_comment("{x}", 1, protocol);
-  const int stored = db.comments_count();
+  for (int c = 0; c < 3; ++c) db.add_comment("{x}", 1, protocol);
+  EXPECT_EQ(db.comments_count(), 4);
   db.add_comment("{one too many}", 1, protocol);
-  EXPECT_EQ(db.comments_count(), stored);
-  EXPECT_TRUE(protocol.Contains(" ERRROR COM1925  kol_moves_pdn_db_comment=90000 length=90000"));
+  EXPECT_EQ(db.comments_count(), 4);
+  EXPECT_EQ(db.dropped_comments(), 1);
+  EXPECT_TRUE(protocol.Contains(" ERRROR COM1925  kol_moves_pdn_db_comment=5"));
+  MoveEntry row;
+  row.game = 1;
+  EXPECT_TRUE(db.append_move(row));
+  EXPECT_TRUE(db.append_move(row));
+  EXPECT_FALSE(db.append_move(row));
+  EXPECT_EQ(db.moves_count(), 4);
 }
 
 TEST(GamesDb, DeletedGamesAreMarkedAndRecovered) {

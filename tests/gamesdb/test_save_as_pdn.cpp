@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "records/game_text_writer.h"
 #include "support/game_reading.h"
 
 namespace velmora {
@@ -47,6 +48,52 @@ TEST(SaveAsPdn, OnlyThePdnFormSaves) {
   EXPECT_FALSE(save_as_pdn(reading.db, {}, *reading.tables, reading.window, reading.texts).saved);
   EXPECT_FALSE(std::filesystem::exists(reading.folder / "db.txt"));
   EXPECT_FALSE(save_as_pdn(reading.db, {}, *reading.tables, reading.window, reading.texts).saved);  // cancelled
+}
+
+// Texts that writers have cut or spoilt: runs without blanks longer than a
+// line, blanks before "[" where a line may break, quotes, brackets and
+// backslashes in tag values, names that hold another tag's key word.
+std::string NastyGames() {
+  std::string run(1000, 'x');
+  std::string cyrillic_run;
+  for (int i = 0; i < 300; ++i) cyrillic_run += "ж";
+  std::string brackets;
+  for (int i = 0; i < 40; ++i) brackets += "see [x" + std::to_string(i) + "] ";
+  return "[Event \"White Nights\"]\n[White \"Blackburn\"]\n[Black \"Петров\"]\n"
+         "[Note \"He said \"hi\" [x]\"]\n[Site \"C:\\games\"]\n[Result \"1-0\"]\n"
+         "1. c3-d4 {" + run + "} f6-g5 {" + brackets + "} 2. b2-c3 {" + cyrillic_run + "} g7-f6 {a  b   c} 1-0\n\n"
+         "[Event \"E \\\"escaped\\\" \\\\ too\"]\n[Round \"]\"]\n"
+         "1. e3-f4 {" + brackets + run + "} *\n";
+}
+
+TEST(SaveAsPdn, NastyTextsSurviveSaveLoadSaveUnchanged) {
+  GameReading first;
+  first.Read(NastyGames());
+  ASSERT_EQ(first.db.games_count(), 2);
+  EXPECT_EQ(first.db.game(1).white, "Blackburn");
+  EXPECT_EQ(first.db.game(1).event, "White Nights");
+  EXPECT_EQ(first.db.game(1).note, "He said \"hi\" [x]");
+  EXPECT_EQ(first.db.game(2).round, "]");
+  // The games database, as "Save PDN DB to disk" and `pdn convert` write it.
+  const std::filesystem::path saved = first.folder / "saved.pdn";
+  ASSERT_TRUE(save_db_to_pdn_file(first.db, saved, *first.tables, first.window, first.texts).saved);
+  GameReading second;
+  second.ReadFile(saved);
+  const std::filesystem::path again = second.folder / "again.pdn";
+  ASSERT_TRUE(save_db_to_pdn_file(second.db, again, *second.tables, second.window, second.texts).saved);
+  EXPECT_EQ(ReadFile(again), ReadFile(saved));
+  const GamesDb::MoveRange range = first.db.moves_of(1);
+  EXPECT_EQ(second.db.comment_of_move(range.first), first.db.comment_of_move(range.first));
+  EXPECT_EQ(first.db.comment_of_move(range.first).size(), 1002u);
+
+  // One game, as "Save game" writes it in PDN.
+  GameReading one;
+  one.Read(NastyGames().substr(0, NastyGames().find("\n\n") + 1));
+  const std::string written = write_game_text(one.record, *one.tables, {}, one.protocol);
+  GameReading one_again;
+  one_again.Read(written);
+  EXPECT_EQ(write_game_text(one_again.record, *one_again.tables, {}, one_again.protocol), written);
+  EXPECT_EQ(comment_of(one_again.record, 1).size(), 1002u);
 }
 
 TEST(SaveAsPdn, ASavedDatabaseReadsBackWithTheSameGames) {

@@ -201,6 +201,28 @@ TEST_F(Maintenance, RepairOfASoundFileKeepsItInPlace) {
   EXPECT_FALSE(protocol_.Contains("err_Log="));
 }
 
+TEST_F(Maintenance, ADatabaseThatAnotherProgramHoldsIsLeftAlone) {
+  // db_ learns in the folder and holds its file, as a running program does.
+  for (int i = 0; i < 20; ++i) StoreStart(30 + i, i);
+  RecordingProtocol other_protocol;
+  PositionDatabase other(folder_.path(), other_protocol, window_);
+
+  const RepairResult result = repair_db(other);
+  EXPECT_TRUE(result.in_use);
+  EXPECT_FALSE(result.rebuilt);
+  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(std::filesystem::exists(folder_ / (std::string(kWorkingDbFile) + ".damaged")));
+  EXPECT_TRUE(other_protocol.Contains("is in use by another program, nothing was changed"));
+  EXPECT_FALSE(other_protocol.Contains("err_Log="));
+  // The opening that follows says the file is in use and advises no repair.
+  EXPECT_NE(other.refusal().find("in use by another program"), std::string::npos) << other.refusal();
+  EXPECT_FALSE(other_protocol.Contains("repaired"));
+  // The holder goes on with its file and every record.
+  EXPECT_TRUE(db_->usable());
+  StoreStart(90, 1);
+  EXPECT_EQ(Total(), 21);
+}
+
 TEST_F(Maintenance, RepairRescuesTheReadableRecordsOfADamagedFile) {
   constexpr int kRecords = 6000;
   for (int i = 0; i < kRecords; ++i) StoreStart(30 + i % 60, i % 20000);

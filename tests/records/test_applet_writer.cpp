@@ -22,9 +22,9 @@ TEST(AppletWriter, WritesNamesStartAndMovesWithTheirCaptures) {
 
 TEST(AppletWriter, MarksAPromotionAndStartsFromASetUpPosition) {
   GameReading reading;
-  reading.Read("[FEN \"W:W5:B32\"]\n1. a7-b8 *\n");
+  reading.Read("[FEN \"W:W5:B28\"]\n1. a7-b8 *\n");
   const std::string text = applet_text(reading.record, *reading.tables);
-  const std::string start = "1" + std::string(4, '0') + "1" + std::string(26, '0') + "2";
+  const std::string start = "1" + std::string(4, '0') + "1" + std::string(22, '0') + "2" + std::string(4, '0');
   EXPECT_NE(text.find("\r\n" + start + "\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\r\na7b80100\r\n"), std::string::npos) << text;
 }

@@ -48,6 +48,42 @@ TEST(GameFiles, TheFormPickedInTheSaveDialogChoosesTheWriter) {
   }
 }
 
+TEST(GameFiles, AGameLongerThanTheOwnFormatIsRefusedOrSavedAsPdn) {
+  // 250 full moves of two kings: the own format holds 150.
+  std::string moves;
+  for (int i = 0; i < 125; ++i) moves += "a1-b2 h4-g3 b2-a1 g3-h4 ";
+  GameReading reading;
+  reading.Read("[FEN \"W:WK29:BK20\"]\n" + moves + "\n");
+  ASSERT_EQ(last_pair_with_a_move(reading.record), 250);
+
+  // Written without asking: refused, nothing on disk.
+  const std::filesystem::path own = reading.folder / "long.vgm";
+  SaveGameResult saved = write_game_file(own, GameFileForm::MoveFile, reading.record, *reading.tables, {}, {}, {},
+                                         reading.protocol);
+  EXPECT_FALSE(saved.saved);
+  EXPECT_NE(saved.error.find("250 moves"), std::string::npos) << saved.error;
+  EXPECT_NE(saved.error.find("PDN"), std::string::npos) << saved.error;
+  EXPECT_FALSE(std::filesystem::exists(own));
+
+  // Through the dialog the user is offered PDN: "No" saves nothing...
+  reading.window.file_choices.push_back({own.string(), 1});
+  reading.window.yes_no_answers.push_back(false);
+  saved = save_game(reading.record, *reading.tables, {}, {}, {}, reading.window, reading.texts, reading.protocol);
+  EXPECT_FALSE(saved.saved);
+  ASSERT_EQ(reading.window.questions.size(), 1u);
+  EXPECT_NE(reading.window.questions[0].find("PDN"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(own));
+  // ...and "Yes" writes the whole game as PDN, which reads back whole.
+  reading.window.file_choices.push_back({own.string(), 1});
+  reading.window.yes_no_answers.push_back(true);
+  saved = save_game(reading.record, *reading.tables, {}, {}, {}, reading.window, reading.texts, reading.protocol);
+  ASSERT_TRUE(saved.saved) << saved.error;
+  EXPECT_EQ(saved.file, reading.folder / "long.pdn");
+  GameReading back;
+  back.ReadFile(saved.file);
+  EXPECT_EQ(back.MoveTexts().size(), 500u);
+}
+
 TEST(GameFiles, TheOwnGameFileReadsBackThroughLoadGame) {
   GameReading source;
   source.Read(kGame);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "positiondb/position_key.h"
@@ -183,6 +184,23 @@ TEST(GameReader, AGameLongerThanTheRecordIsCutWithoutHarm) {
   EXPECT_EQ(reading.db.moves_of(2).end - reading.db.moves_of(2).first, kMaxHalfMoves);
 }
 
+TEST(GameReader, AnImportTheGamesDatabaseCannotHoldStopsAndSaysSo) {
+  std::string long_game = "[FEN \"W:WK29:BK20\"]\n";
+  for (int i = 0; i < 25; ++i) long_game += "a1-b2 h4-g3 b2-a1 g3-h4 ";
+  long_game += "*\n";
+  GameReading reading;
+  GamesDb small(250);  // room for the rows of two games of 100 half-moves
+  ReaderContext context{reading.record, *reading.tables, small, reading.protocol, reading.window, reading.texts};
+  const std::filesystem::path file = reading.folder / "long.pdn";
+  testing::WriteFile(file, long_game + long_game + long_game);
+  const ReadReport report = read_game_file(file, context, ReaderOptions{});
+  EXPECT_EQ(report.games, 2);
+  EXPECT_EQ(small.games_count(), 2);
+  EXPECT_EQ(small.moves_count(), 200);
+  EXPECT_NE(report.not_stored.find("reading stopped at game 3 of 3"), std::string::npos) << report.not_stored;
+  EXPECT_NE(report.report_box.find(report.not_stored), std::string::npos);
+}
+
 TEST(GameReader, ClipboardTextIsReadLikePdnAndShortTextIsRefused) {
   GameReading reading;
   ReaderContext context = reading.Context();
@@ -316,6 +334,81 @@ TEST(GameReader, ReadsTheRealFiles) {
     EXPECT_EQ(reading.ProtocolLinesContaining("Wrong move! "), report.errors) << c.file;
     EXPECT_EQ(reading.ProtocolLinesContaining("=?="), report.errors) << c.file;
     EXPECT_EQ(report.moves, reading.db.moves_count()) << c.file;
+  }
+}
+
+TEST(GameReader, EveryGameOfTheRealFilesIsReadToItsEndOrReported) {
+  // Their PlyCount tags tell how many half-moves each game has; a forfeit
+  // writes its result as its only move ("1. 0-2") and has none.
+  for (const char* name : {"pdn/mrcd2006.pdn", "pdn/mrcd2007.pdn", "pdn/mrdrcd07.pdn"}) {
+    std::vector<std::size_t> ply_counts;
+    std::ifstream in(TestDataFile(name));
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.rfind("[PlyCount \"", 0) == 0) ply_counts.push_back(std::stoul(line.substr(11)));
+      if (line == "1. 0-2" || line == "1. 2-0") ply_counts.back() = 0;
+    }
+    GameReading reading;
+    const ReadReport report = reading.ReadFile(TestDataFile(name));
+    ASSERT_EQ(ply_counts.size(), static_cast<std::size_t>(reading.db.games_count())) << name;
+    int cut = 0;
+    for (int g = 1; g <= reading.db.games_count(); ++g) {
+      const std::size_t read = reading.StoredMoveTexts(g).size();
+      EXPECT_LE(read, ply_counts[static_cast<std::size_t>(g - 1)]) << name << " game " << g;
+      cut += read < ply_counts[static_cast<std::size_t>(g - 1)];
+    }
+    EXPECT_EQ(report.errors, cut) << name;
+  }
+}
+
+TEST(GameReader, AWrongMoveNearTheEndOfAGameIsReported) {
+  // The last moves break the rules (a capture is compulsory): within a few
+  // characters of the end, they are reported like any other.
+  GameReading reading;
+  const ReadReport report = reading.Read(
+      "[Event \"E\"]\n[Result \"1-0\"]\n1. c3-d4 f6-e5 2. b2-c3 e7-f6 1-0\n\n"
+      "[Event \"F\"]\n1. c3-d4 f6-e5 2. d4xf6 g7xe5 *\n");
+  EXPECT_EQ(report.games, 2);
+  EXPECT_EQ(report.errors, 1);
+  EXPECT_EQ(reading.StoredMoveTexts(1), (std::vector<std::string>{"c3-d4", "f6-e5"}));
+  EXPECT_EQ(reading.StoredMoveTexts(2).size(), 4u);
+  EXPECT_EQ(reading.ProtocolLinesContaining("Wrong move! "), 1);
+  const std::vector<std::string> lines = reading.protocol.lines();
+  const auto wrong = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Wrong move! ", 0) == 0; });
+  ASSERT_NE(wrong, lines.end());
+  ASSERT_NE(wrong + 1, lines.end());
+  // The marker stands under the first move not read.
+  EXPECT_EQ((wrong + 1)->find("=?="), wrong->find("b2-c3"));
+}
+
+TEST(GameReader, GamesWithoutTagsOrBlankLinesAndAnyLineEndsStayApart) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const std::string pdn = "1. c3-d4 f6-g5 2. b2-c3 g7-f6 1-0\n1. e3-f4 b6-a5 *\n\n";
+  const std::string tagged = "[Event \"A\"]\n1. c3-d4 f6-g5 2. b2-c3 g7-f6 1-0\n[Event \"B\"]\n1. e3-f4 b6-a5 *\n";
+  std::string cr_only = tagged;
+  std::replace(cr_only.begin(), cr_only.end(), '\n', '\r');
+  std::string cr_lf;
+  for (char c : tagged) cr_lf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const Case cases[] = {
+      {"game.pdn", pdn},
+      {"game.txt", pdn},
+      {"game.txt", pdn.substr(0, pdn.size() - 1)},  // no blank line at the end either
+      {"game.pdn", cr_only},
+      {"game.pdn", cr_lf},
+  };
+  for (const Case& c : cases) {
+    GameReading reading;
+    const ReadReport report = reading.Read(c.text, c.name);
+    SCOPED_TRACE(std::string(c.name) + ": " + c.text);
+    EXPECT_EQ(report.games, 2);
+    EXPECT_EQ(report.errors, 0);
+    ASSERT_EQ(reading.db.games_count(), 2);
+    EXPECT_EQ(reading.StoredMoveTexts(1), (std::vector<std::string>{"c3-d4", "f6-g5", "b2-c3", "g7-f6"}));
+    EXPECT_EQ(reading.StoredMoveTexts(2), (std::vector<std::string>{"e3-f4", "b6-a5"}));
+    EXPECT_EQ(reading.db.game(1).result, GameResult::WhiteWon);
   }
 }
 

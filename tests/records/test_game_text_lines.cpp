@@ -14,13 +14,32 @@ std::vector<GameText> AllGames(std::string_view text, bool blank_line_ends_game 
   return games;
 }
 
-TEST(GameTextLines, SplitsLinesAtLineFeedsDroppingCarriageReturns) {
+TEST(GameTextLines, SplitsLinesAtCarriageReturnsLineFeedsOrBoth) {
   const std::vector<std::string_view> lines = split_lines("a\r\nb\n\r\nc");
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "a");
   EXPECT_EQ(lines[2], "");
   EXPECT_EQ(lines[3], "c");
   EXPECT_TRUE(split_lines("").empty());
+  // Old Macintosh files end their lines with CR alone.
+  EXPECT_EQ(split_lines("[Event \"x\"]\r\r1. c3-d4\rf6-g5\r"),
+            (std::vector<std::string_view>{"[Event \"x\"]", "", "1. c3-d4", "f6-g5"}));
+}
+
+TEST(GameTextLines, AResultFollowedByTheNextGamesMovesEndsAGame) {
+  // No tags, no blank line: the result ends the game when a move list
+  // follows; a result inside a comment ends nothing.
+  const char* text = "1. c3-d4 f6-g5 2. g3-h4 1-0\n1. e3-f4 {a 1-0\n2 moves later} b6-a5 *\n\n";
+  const std::vector<std::string_view> lines = split_lines(text);
+  EXPECT_EQ(count_games(lines, SourceKind::Pdn, false), 2);
+  EXPECT_EQ(count_games(lines, SourceKind::Txt, false), 2);
+  EXPECT_EQ(count_games(split_lines("1. c3-d4 1-0\n1. e3-f4 *"), SourceKind::Txt, false), 2);
+  const std::vector<GameText> games = AllGames(text);
+  ASSERT_EQ(games.size(), 2u);
+  EXPECT_EQ(games[0].move_text, "1. c3-d4 f6-g5 2. g3-h4 1-0");
+  EXPECT_EQ(games[1].move_text, "1. e3-f4 {a 1-0 2 moves later} b6-a5 *");
+  // A result with more text after it that is not a move list stays with its game.
+  EXPECT_EQ(AllGames("1. c3-d4 1-0\nA fine game.\n").size(), 1u);
 }
 
 TEST(GameTextLines, CountsGamesBeforeReading) {

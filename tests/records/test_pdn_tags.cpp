@@ -32,8 +32,15 @@ TEST(PdnTags, RecognisesTagsByKeyWordsAnywhereInTheLine) {
       // The value runs to the next quote or bracket or the end of the line.
       {"[Site \"Moscow]", TagKind::Site, "Moscow"},
       {"[Site \"Moscow", TagKind::Site, "Moscow"},
-      // A key word in the value counts: "event" comes before "white".
-      {"[White \"Eventov\"]", TagKind::Event, ""},
+      // Only a key word in front of the value counts.
+      {"[White \"Eventov\"]", TagKind::White, "Eventov"},
+      {"[White \"Blackburn\"]", TagKind::White, "Blackburn"},
+      {"[Annotator \"White Knight\"]", TagKind::None, ""},
+      // Escaped and raw quotes and brackets inside a value.
+      {"[Note \"He said \\\"hi\\\" [x]\"]", TagKind::NoteTag, "He said \"hi\" [x]"},
+      {"[Note \"He said \"hi\" [x]\"]", TagKind::NoteTag, "He said \"hi\" [x]"},
+      {"[Site \"C:\\\\games\\x\"]", TagKind::Site, "C:\\games\\x"},
+      {"[Event \"a\"][Site \"b\"]", TagKind::Event, "a"},
       // Tags about a player that are not his name.
       {"[WhiteClock \"1020\"]", TagKind::None, ""},
       {"[BlackElo \"2400\"]", TagKind::None, ""},
@@ -55,6 +62,13 @@ TEST(PdnTags, AnOpeningWrittenAsMovesIsReadAsMovesToo) {
   const TagLine moves = recognise_tag("[Opening \"c3>d4 f6-g5 g5->h4\"]");
   EXPECT_EQ(moves.value, "c3>d4 f6>g5 g5>h4");
   EXPECT_EQ(moves.written_moves, "c3>d4 f6>g5 g5>h4");
+}
+
+TEST(PdnTags, TagLinesEscapeQuotesAndBackslashesAndReadBack) {
+  const std::string value = "He said \"hi\" [x] \\ \\\" end";
+  const std::string line = pdn_tag_line("Note", value);
+  EXPECT_EQ(line, "[Note \"He said \\\"hi\\\" [x] \\\\ \\\\\\\" end\"]");
+  EXPECT_EQ(recognise_tag(line).value, value);
 }
 
 TEST(PdnTags, NormalisesDates) {
@@ -115,6 +129,10 @@ TEST(ResultTokens, TakesTheResultOutOfTheMoveTextButNotOutOfComments) {
       {"1. c3-d4 (1. e3-f4 1-0) 1/2-1/2", GameResult::Draw, "1. c3-d4 (1. e3-f4 1-0) " + std::string(7, ' ')},
       {"1. c3-d4 белые сдались", GameResult::BlackWon, "1. c3-d4 " + blanked_words},
       {"1. c3-d4 {1-0}", std::nullopt, "1. c3-d4 {1-0}"},
+      // Numeric king moves that begin like a result are moves.
+      {"1. 1-10 32-27", std::nullopt, "1. 1-10 32-27"},
+      {"1. 1-19 2. 2-01", std::nullopt, "1. 1-19 2. 2-01"},
+      {"1. 1-10 32-27 1-1", GameResult::Draw, "1. 1-10 32-27" + std::string(4, ' ')},
   };
   for (const Case& c : cases) {
     std::string text = c.text;

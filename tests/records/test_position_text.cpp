@@ -75,5 +75,26 @@ TEST(FenToPosition, RefusesMalformedTextWithAReason) {
   }
 }
 
+TEST(FenToPosition, RefusesPositionsNoGameCanReach) {
+  struct Case {
+    const char* text;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"W:W21-32:B1-12", true},     // the start: twelve a side
+      {"W:WK1:BK32", true},         // kings stand anywhere
+      {"W:W32:B", true},            // a side without pieces: the game is over, the position sound
+      {"W:W1:B20", false},          // a white man on the row where it is crowned
+      {"B:W5:B30", false},          // a black man likewise
+      {"W:W17-32:B1-12", false},    // sixteen white pieces
+      {"W:W21-32:BK1-13", false},   // thirteen black pieces, kings or not
+  };
+  for (const Case& c : cases) {
+    const FenResult result = fen_to_position(c.text);
+    EXPECT_EQ(result.ok, c.ok) << c.text << ": " << result.error;
+  }
+  EXPECT_NE(fen_to_position("W:W1:B20").error.find("a white man on its crowning row (square 1)"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace velmora

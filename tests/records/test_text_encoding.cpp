@@ -26,6 +26,14 @@ TEST(TextEncoding, GameTextComesOutAsUtf8WithoutByteOrderMark) {
   EXPECT_EQ(windows1251_to_utf8("\xA8\xB8\xB9"), "Ёё№");
 }
 
+TEST(TextEncoding, EachLineOfAGameTextIsDecodedAlone) {
+  // One old game pasted into a UTF-8 collection garbles nothing else.
+  const std::string mixed = "[White \"" + kNameUtf8 + "\"]\r\n[Black \"" + kName1251 + "\"]\r\n[Site \"" + kNameUtf8 + "\"]";
+  EXPECT_EQ(decode_game_text(mixed),
+            "[White \"" + kNameUtf8 + "\"]\r\n[Black \"" + kNameUtf8 + "\"]\r\n[Site \"" + kNameUtf8 + "\"]");
+  EXPECT_EQ(decode_game_text(kName1251 + "\n" + kName1251), kNameUtf8 + "\n" + kNameUtf8);
+}
+
 TEST(TextEncoding, MoveMarkersSurviveTheSingleByteForm) {
   const std::string markers = "c3-d4« · • ¤ » ±";
   EXPECT_EQ(windows1251_to_utf8(utf8_to_windows1251(markers)), markers);

@@ -38,8 +38,9 @@ TEST(Assessment, ProvenResultsNameTheWinnerAndTheMovesLeft) {
       {29800, kHumanWhite, "Forecast: You will have a win !!!"},
       // Only without a human does the win next move count its distance.
       {29998, kHumanWhite, "Forecast: You will have a win !!!"},
-      {29998, kEngineBoth, "White will have a win after 0 Moves!!!"},
-      {-29999, kHumansBoth, "Black will have a win after 0 Moves!!!"},
+      // A win on this very move has no distance to count.
+      {29998, kEngineBoth, "White will have a win !!!"},
+      {-29999, kHumansBoth, "Black will have a win !!!"},
   };
   for (const Case& c : cases) {
     AssessmentRequest request = Searched(c.value, c.pairing);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "records/notation.h"
 #include "rules/move_generation.h"
 #include "search/engine.h"
 #include "search/root_search.h"
@@ -170,6 +171,70 @@ TEST_F(MoveDecision, AFixedDepthIsReachedExactly) {
     EXPECT_EQ(result.depth, depth);
     EXPECT_EQ(log_.iterations.back().depth, depth);
   }
+}
+
+// In a game the engine decides move after move on one table. What it
+// stored for earlier positions must not make it miss a shot that a fresh
+// engine sees: 22-17 wins two men here (found from depth 14 on).
+TEST_F(MoveDecision, EarlierDecisionsOfTheGameDoNotHideAShot) {
+  const char* game[] = {
+      "W:W31,26,22,23,18,19,13:B21,14,16,9,12,6,7",  // White plays 31-27
+      "B:W26,27,22,23,18,19,13:B21,14,16,9,12,6,7",  // Black plays 16-20
+  };
+  const FenResult shot = fen_to_position("W:W26,27,22,23,18,19,13:B21,20,14,9,12,6,7");
+  ASSERT_TRUE(shot.ok);
+  constexpr int kDepth = 14;
+  NullProtocol fresh_protocol;
+  Engine fresh(fresh_protocol, SmallEngine());
+  DecisionRequest request;
+  request.position = shot.position;
+  request.side = kWhite;
+  request.max_depth = kDepth;
+  const DecisionResult alone = DecideMove(fresh, request);
+
+  for (const char* fen : game) {
+    const FenResult before = fen_to_position(fen);
+    ASSERT_TRUE(before.ok);
+    Decide(before.position, before.side, -1, kDepth);
+  }
+  const DecisionResult in_game = Decide(shot.position, kWhite, -1, kDepth);
+  EXPECT_EQ(in_game.from, square_from_number(22));
+  EXPECT_EQ(in_game.to, square_from_number(17));
+  EXPECT_EQ(in_game.from, alone.from);
+  EXPECT_EQ(in_game.to, alone.to);
+  // Under a clock the same depth must come as quickly as from a fresh start
+  // (old entries once made it take twice the nodes, so a timed search
+  // stopped at depth 12 and played 18-15).
+  EXPECT_LE(in_game.nodes, alone.nodes * 5 / 4) << "fresh " << alone.nodes;
+}
+
+// Raises the stop flag in the middle of the iteration at `depth`, once its
+// first root move has been searched to the end.
+class StopInsideIteration : public IterationLog {
+ public:
+  StopInsideIteration(Engine& engine, int depth) : engine_(engine), depth_(depth) {}
+  void OnProgress(const ProgressReport&) override {
+    const SearchState& state = engine_.state();
+    if (state.iteration_depth == depth_ && state.root.first_index > 0 && state.root.complete[state.root.first_index])
+      engine_.RequestStop();
+  }
+
+ private:
+  Engine& engine_;
+  int depth_;
+};
+
+TEST_F(MoveDecision, AMoveFromAStoppedIterationReportsTheLastFinishedOne) {
+  StopInsideIteration display(engine_, 10);
+  engine_.SetDisplay(&display);
+  const DecisionResult result = Decide(Position::Initial(), kWhite);
+  ASSERT_TRUE(result.stopped);
+  ASSERT_FALSE(display.iterations.empty());
+  const IterationReport& finished = display.iterations.back();
+  EXPECT_EQ(finished.depth, 8);
+  EXPECT_EQ(result.depth, finished.depth);
+  EXPECT_EQ(result.value, finished.value);
+  EXPECT_NE(result.from, 0);
 }
 
 }  // namespace

@@ -66,6 +66,28 @@ TEST_F(TranspositionTableTest, AShallowerResultDoesNotReplaceADeeperOne) {
   EXPECT_EQ(table_.used_count(), 1u);
 }
 
+TEST_F(TranspositionTableTest, AnEarlierDecisionsEntryGivesItsHintOnlyAndGivesWay) {
+  table_.Store(start_, kWhite, -10, 10, 5, 12, 3, 7);
+  table_.BeginDecision();
+  TableProbe probe = table_.Probe(start_, kWhite, 4);
+  EXPECT_TRUE(probe.found);
+  EXPECT_EQ(probe.hint, 3);
+  EXPECT_EQ(probe.value, kNoTableValue);
+  EXPECT_EQ(probe.lower, kTableLowerStart);
+  // This decision's shallower result replaces the old deeper one, and answers.
+  EXPECT_EQ(table_.Store(start_, kWhite, -20, 20, -7, 4, 2, 7), TranspositionTable::StoreOutcome::Updated);
+  probe = table_.Probe(start_, kWhite, 4);
+  EXPECT_EQ(probe.value, -7);
+  EXPECT_EQ(probe.hint, 2);
+  EXPECT_EQ(table_.Store(start_, kWhite, -20, 20, 9, 3, 1, 7), TranspositionTable::StoreOutcome::Kept);
+  EXPECT_EQ(table_.used_count(), 1u);
+  // After 255 more decisions the count has gone round: the old entry must
+  // not pass for a current one, so the slots are freed.
+  for (int i = 0; i < 255; ++i) table_.BeginDecision();
+  EXPECT_FALSE(table_.Probe(start_, kWhite, 0).found);
+  EXPECT_EQ(table_.used_count(), 0u);
+}
+
 TEST_F(TranspositionTableTest, NodesWithFewerThanTwoMovesAreNotStored) {
   EXPECT_EQ(table_.Store(start_, kWhite, 0, 1, 0, 5, 1, 1), TranspositionTable::StoreOutcome::Skipped);
   EXPECT_FALSE(table_.Probe(start_, kWhite, 0).found);
@@ -93,6 +115,25 @@ TEST_F(TranspositionTableTest, SameSquaresDifferentPiecesShareTheIndexButNeverTh
   }
   EXPECT_EQ(indices.size(), 1u);
   EXPECT_EQ(keys.size(), 9u * 16u);
+}
+
+// A broken position (bytes that are no piece code) must never make the key
+// read past its tables; a debug build stops at it.
+TEST(TableKey, BytesThatAreNoPieceCodeCountAsEmptySquares) {
+  Position broken = Position::Initial();
+  broken[14] = 82;
+  broken[20] = -7;
+  Position emptied = Position::Initial();
+  emptied[14] = kEmpty;
+  emptied[20] = kEmpty;
+  EXPECT_DEBUG_DEATH((void)MakeTableKey(broken, kWhite), "no piece code");
+#ifdef NDEBUG
+  const TableKey key = MakeTableKey(broken, kWhite);
+  const TableKey expected = MakeTableKey(emptied, kWhite);
+  EXPECT_EQ(key.edge, expected.edge);
+  EXPECT_EQ(key.low, expected.low);
+  EXPECT_EQ(key.high, expected.high);
+#endif
 }
 
 TEST_F(TranspositionTableTest, TheTenthTakenSlotGivesWay) {

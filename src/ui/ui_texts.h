@@ -1,0 +1,36 @@
+// Small helpers every window of the program shares: the core's UTF-8
+// texts as Qt strings, interface texts by their English entry, and labels
+// that show outside text (names, comments, file names) as plain text.
+#pragma once
+
+#include <QLabel>
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "shell/interface_texts.h"
+
+namespace velmora::ui {
+
+// The core keeps every text in UTF-8.
+inline QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+inline std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+// The interface text whose English entry is `english_entry` ("Yes" is 440),
+// in the current language.
+inline QString TextOf(const InterfaceTexts& texts, int english_entry) {
+  return Utf8(texts.Text(BaseOf(english_entry)));
+}
+
+// A label that never guesses rich text: a player called "<img src=x>" is
+// shown as those characters, not as a picture or a link.
+inline QLabel* PlainLabel(QWidget* parent = nullptr) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+}  // namespace velmora::ui
