@@ -18,5 +18,7 @@ int RunBench(Arguments& arguments);
 int RunText(Arguments& arguments);
 int RunSelfplay(Arguments& arguments);
 int RunPdn(Arguments& arguments);
+int RunDxp(Arguments& arguments);
+int RunMatch(Arguments& arguments);
 
 }  // namespace velmora::cli

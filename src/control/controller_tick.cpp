@@ -115,6 +115,9 @@ void run_ponder_start(GameSession& session) {
   if (!flags.ponder_on || !idle(session) || flags.ponder_result_ready || flags.req_undo ||
       flags.computer_computer() || flags.game_over)
     return;
+  // A network peer's move is read by step 13 of a later tick: a search on
+  // its time would hold this tick and the peer's move with it.
+  if (flags.ip_connected) return;
   flags.tick_busy = true;
   if (session.play.autocapture && session.GenerateGameMoves() == 1) {
     const Move& only = session.tables().record(kGamePly, 1);

@@ -1,0 +1,152 @@
+// The DamExchange game flow: one connection to another engine, on either
+// side (the connecting side dials out, the listening side accepts), the
+// game request and its answer, and the moves both ways. The peer takes
+// the human's seat: its moves enter the game through the controller as a
+// human's drop would, the engine's moves are sent as soon as the game has
+// recorded them. Bytes come in through Received() and go out through the
+// Transport, so the whole flow runs without a network in tests.
+//
+// Everything runs on the thread of the game. Messages that change the game
+// (requests, moves, game ends) wait in a short queue until the game is
+// idle: the controller tick's network step and Received() itself drain it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "control/game_session.h"
+#include "damexchange/link_ports.h"
+#include "damexchange/message_framer.h"
+#include "damexchange/messages.h"
+
+namespace velmora::dxp {
+
+inline constexpr int kDefaultPort = 27531;
+inline constexpr int kConnectLimitMs = 500;
+inline constexpr std::string_view kLoopbackHost = "127.0.0.1";
+// Messages waiting for the game beyond this are dropped (a flooding peer).
+inline constexpr std::size_t kMostPendingMessages = 64;
+
+enum class LinkSide { Connecting, Listening };
+
+// A finished game as the program scores it.
+enum class ProgramResult { Win, Draw, Loss, Unknown };
+struct FinishedGame {
+  ProgramResult result = ProgramResult::Unknown;
+  std::string how;  // "rules", "peer GAMEEND", "time limit"
+};
+
+class DamExchangeLink final : public HalfMoveObserver {
+ public:
+  DamExchangeLink(GameSession& session, LinkDisplay& display);
+  ~DamExchangeLink() override;
+  DamExchangeLink(const DamExchangeLink&) = delete;
+  DamExchangeLink& operator=(const DamExchangeLink&) = delete;
+
+  // --- The connection ---------------------------------------------------------
+  // Connect pressed: logs and prepares; false when a connection exists
+  // already (nothing more is done). The caller then connects and reports
+  // Connected() or ConnectFailed().
+  bool BeginConnect(std::string_view host, int port);
+  void ConnectFailed();
+  // A connection exists: dialled out (Connecting) or accepted (Listening).
+  void Connected(Transport& transport, LinkSide side, std::string_view host, int port);
+  // Bytes read from the connection.
+  void Received(std::string_view bytes);
+  // The connection ended (by the peer, an error, or Disconnect()).
+  void Closed();
+  // Ends the connection from this side.
+  void Disconnect();
+  // The listening check box: entries of the message log and a protocol line.
+  void ListeningSwitched(bool on, int port);
+  // A connection exists; a second one is to be refused.
+  bool busy() const { return transport_ != nullptr; }
+
+  // --- The user's actions ----------------------------------------------------
+  // Ок of the request panel: sends the program's request with the colour
+  // the peer is to play.
+  void SendGameRequest(Colour peer_colour);
+  // Cancel of the request panel.
+  void CancelRequest();
+  void SendChat(std::string_view text);
+
+  // --- Driving ------------------------------------------------------------------
+  // Handles the waiting messages the game can take now (the tick's
+  // network step calls it through the session's hook).
+  void ProcessPending();
+  // After every tick: a game the rules (or a resignation) ended is
+  // reported to the peer with GAMEEND and scored.
+  void CheckGameEnd();
+  // The game went on too long: the side to move (the silent one) loses.
+  void EndGameOnTimeLimit();
+
+  // --- State --------------------------------------------------------------------
+  bool in_game() const { return in_game_; }
+  bool awaiting_answer() const { return awaiting_answer_; }
+  // The peer's GAMEEND of the last game has arrived (or it ended otherwise).
+  bool peer_end_received() const { return peer_end_received_; }
+  // Whether the program would play another game after this one: the stop
+  // code of its GAMEEND.
+  void SetWantsNextGame(bool wants) { wants_next_game_ = wants; }
+  int ip_move_color() const { return ip_move_color_; }
+  const std::string& peer_name() const { return peer_name_; }
+  int wrong_moves() const { return wrong_moves_; }
+  // Told of every finished game (after GAMEEND went out).
+  std::function<void(const FinishedGame&)> on_game_finished;
+  // Told when the connection has ended.
+  std::function<void()> on_closed;
+
+  // HalfMoveObserver: forwards to the observer installed before, then
+  // sends the engine's move.
+  void OnHalfMoveRecorded(const RecordedHalfMove& move) override;
+
+ private:
+  void Send(const std::string& message, std::string_view terminator = std::string_view("\0", 1));
+  void Enqueue(std::string message);
+  bool GameIsIdle() const;
+  // One message from the queue; false when it must wait for the game.
+  bool Handle(const std::string& text);
+  void HandleRequest(const GameRequest& request);
+  void HandleAnswer(const GameAccept& answer);
+  bool HandleMove(const MoveMessage& move);
+  void HandlePeerEnd(const GameEnd& end);
+  void HandleBadMessage(const std::string& text, const std::string& error);
+  void WrongMove(const std::string& why);
+  // Starts the game of an accepted request: the position, who plays what.
+  void StartGame(const Position& position, int side_to_move, int peer_colour);
+  void FinishGame(ProgramResult result, std::string how);
+  ProgramResult ResultOfRecord() const;
+  int PlayedMoveIndex(const MoveMessage& move);
+  MoveMessage EngineMoveMessage(const RecordedHalfMove& move) const;
+
+  GameSession& session_;
+  LinkDisplay& display_;
+  HalfMoveObserver& previous_observer_;
+  Transport* transport_ = nullptr;
+  LinkSide side_ = LinkSide::Connecting;
+  std::string host_;
+  int port_ = kDefaultPort;
+  MessageFramer framer_;
+  std::deque<std::string> pending_;
+  bool processing_ = false;  // the reading flag: a nested call leaves the queue alone
+  bool awaiting_answer_ = false;
+  bool in_game_ = false;
+  bool end_sent_ = false;
+  bool peer_end_received_ = false;
+  bool wants_next_game_ = false;
+  int ip_move_color_ = -1;
+  std::string peer_name_;
+  int wrong_moves_ = 0;
+  std::unique_ptr<WorkerTables> scratch_;  // finds the captures of a played move
+};
+
+// Board position of a request's 32 square letters (numeric order); nullopt
+// when the letters do not make a playable position.
+std::optional<Position> position_of_request(const GameRequest& request);
+
+}  // namespace velmora::dxp

@@ -1,0 +1,135 @@
+// The DamExchange connection on Qt Network.
+#include "net/damexchange_network.h"
+
+#include <QHostAddress>
+
+namespace velmora::net {
+
+DamExchangeNetwork::DamExchangeNetwork(dxp::DamExchangeLink& link, QObject* parent) : QObject(parent), link_(link) {
+  connect_limit_.setSingleShot(true);
+  connect_limit_.setInterval(dxp::kConnectLimitMs);
+  connect(&connect_limit_, &QTimer::timeout, this, &DamExchangeNetwork::ConnectTimedOut);
+  connect(&server_, &QTcpServer::newConnection, this, &DamExchangeNetwork::AcceptPending);
+}
+
+DamExchangeNetwork::~DamExchangeNetwork() {
+  server_.close();
+  if (socket_) {
+    socket_->disconnect(this);
+    socket_->abort();
+  }
+  if (dialling_) {
+    dialling_->disconnect(this);
+    dialling_->abort();
+  }
+}
+
+void DamExchangeNetwork::Connect(const QString& host, int port) {
+  if (!link_.BeginConnect(host.toStdString(), port)) return;
+  if (dialling_) dialling_->abort();
+  auto* socket = new QTcpSocket(this);
+  dialling_ = socket;
+  connect(socket, &QTcpSocket::connected, this, [this, socket, host, port] {
+    connect_limit_.stop();
+    dialling_ = nullptr;
+    Adopt(socket);
+    link_.Connected(*this, dxp::LinkSide::Connecting, host.toStdString(), port);
+  });
+  connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] {
+    if (socket != dialling_) return;
+    connect_limit_.stop();
+    dialling_ = nullptr;
+    socket->deleteLater();
+    link_.ConnectFailed();
+  });
+  connect_limit_.start();
+  socket->connectToHost(host, static_cast<quint16>(port));
+}
+
+void DamExchangeNetwork::ConnectTimedOut() {
+  if (!dialling_) return;
+  QTcpSocket* socket = dialling_;
+  dialling_ = nullptr;
+  socket->disconnect(this);
+  socket->abort();
+  socket->deleteLater();
+  link_.ConnectFailed();
+}
+
+bool DamExchangeNetwork::StartListening(int port, bool accept_remote) {
+  server_.close();
+  const QHostAddress address = accept_remote ? QHostAddress(QHostAddress::Any) : QHostAddress(QHostAddress::LocalHost);
+  const bool listening = server_.listen(address, static_cast<quint16>(port));
+  link_.ListeningSwitched(listening, listening ? listening_port() : port);
+  return listening;
+}
+
+void DamExchangeNetwork::StopListening() {
+  server_.close();
+  link_.ListeningSwitched(false, listening_port());
+}
+
+int DamExchangeNetwork::listening_port() const { return server_.serverPort(); }
+
+void DamExchangeNetwork::AcceptPending() {
+  while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    if (link_.busy() || socket_) {
+      // One peer at a time: a second connection is closed at once.
+      socket->abort();
+      socket->deleteLater();
+      continue;
+    }
+    Adopt(socket);
+    link_.Connected(*this, dxp::LinkSide::Listening, socket->peerAddress().toString().toStdString(), socket->peerPort());
+  }
+}
+
+void DamExchangeNetwork::Adopt(QTcpSocket* socket) {
+  socket->setParent(this);
+  socket_ = socket;
+  socket->disconnect(this);
+  connect(socket, &QTcpSocket::readyRead, this, &DamExchangeNetwork::ReadAvailable);
+  connect(socket, &QTcpSocket::disconnected, this, &DamExchangeNetwork::SocketGone);
+  connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] {
+    if (socket == socket_ && socket->state() != QAbstractSocket::ConnectedState) SocketGone();
+  });
+}
+
+void DamExchangeNetwork::ReadAvailable() {
+  // The link may close the connection while it reads: hold on to the socket.
+  QPointer<QTcpSocket> socket = socket_;
+  while (socket && socket->bytesAvailable() > 0) {
+    const QByteArray bytes = socket->read(64 * 1024);
+    if (bytes.isEmpty()) break;
+    link_.Received(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  }
+}
+
+void DamExchangeNetwork::SocketGone() {
+  if (!socket_) return;
+  QTcpSocket* socket = socket_;
+  socket_ = nullptr;
+  socket->disconnect(this);
+  socket->deleteLater();
+  link_.Closed();
+}
+
+void DamExchangeNetwork::Disconnect() { link_.Disconnect(); }
+
+void DamExchangeNetwork::Send(std::string_view bytes) {
+  if (!socket_) return;
+  socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+void DamExchangeNetwork::Close() {
+  if (!socket_) return;
+  QTcpSocket* socket = socket_;
+  socket_ = nullptr;
+  socket->disconnect(this);
+  // What was written still goes out before the connection ends.
+  socket->disconnectFromHost();
+  connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+  if (socket->state() == QAbstractSocket::UnconnectedState) socket->deleteLater();
+}
+
+}  // namespace velmora::net

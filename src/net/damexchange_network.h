@@ -1,0 +1,58 @@
+// The DamExchange connection on Qt Network: dialling out with the 500 ms
+// limit, listening on a port (the loopback address unless connections from
+// other machines are allowed), one connection at a time. Everything runs
+// on the event loop of the calling thread; the bytes go to and come from
+// the game flow of the core (dxp::DamExchangeLink).
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include "damexchange/damexchange_link.h"
+
+namespace velmora::net {
+
+class DamExchangeNetwork final : public QObject, private dxp::Transport {
+ public:
+  explicit DamExchangeNetwork(dxp::DamExchangeLink& link, QObject* parent = nullptr);
+  ~DamExchangeNetwork() override;
+
+  // Dials out; the link hears Connected() or ConnectFailed() within the
+  // connect limit.
+  void Connect(const QString& host, int port);
+  // Starts listening: on the loopback address unless `accept_remote`. Port
+  // 0 takes a free one (listening_port() names it). False when the port
+  // cannot be bound.
+  bool StartListening(int port, bool accept_remote);
+  void StopListening();
+  int listening_port() const;
+  // Ends the connection after what was written has gone out.
+  void Disconnect();
+  bool connected() const { return socket_ != nullptr; }
+  // A connection is being made and has neither succeeded nor failed yet.
+  bool dialling() const { return dialling_ != nullptr; }
+
+ private:
+  // dxp::Transport
+  void Send(std::string_view bytes) override;
+  void Close() override;
+
+  // Makes `socket` the link's connection.
+  void Adopt(QTcpSocket* socket);
+  void AcceptPending();
+  void ReadAvailable();
+  void SocketGone();
+  void ConnectTimedOut();
+
+  dxp::DamExchangeLink& link_;
+  QTcpServer server_;
+  QPointer<QTcpSocket> socket_;      // the connection the link uses
+  QPointer<QTcpSocket> dialling_;    // a connection being made
+  QTimer connect_limit_;
+};
+
+}  // namespace velmora::net
