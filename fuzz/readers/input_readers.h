@@ -46,6 +46,10 @@ void FeedEndgameFile(Input input);
 // opened as at start-up, looked up and written to once.
 void FeedPositionDatabase(Input input);
 
+// DamExchange: the bytes a peer sends, cut into messages on either
+// terminator and decoded one by one.
+void FeedDamExchange(Input input);
+
 // The readers by name: the name of each fuzzer and of each folder of the
 // regression corpus.
 struct NamedReader {
@@ -56,6 +60,7 @@ inline constexpr NamedReader kInputReaders[] = {
     {"position_text", FeedPositionText},   {"game_text", FeedGameText},
     {"move_file", FeedMoveFile},           {"settings_files", FeedSettingsFiles},
     {"endgame_file", FeedEndgameFile},     {"position_database", FeedPositionDatabase},
+    {"damexchange", FeedDamExchange},
 };
 
 }  // namespace velmora::fuzzing

@@ -213,6 +213,17 @@ void WritePositionDatabase(const fs::path& out, const fs::path& scratch) {
   seeds.Add(ContentOf(scratch / kWorkingDbFile));
 }
 
+// A peer's side of a short game: its request, an answer, moves with and
+// without captured squares, chat, a take-back request and the game's end,
+// each ended by NUL, one by LF.
+void WriteDamExchange(const fs::path& out) {
+  SeedFolder seeds(out, "damexchange");
+  using namespace std::string_literals;
+  seeds.Add("R01Velmora                         Z010000A\0"s);
+  seeds.Add("A01Peer engine                     0\0M0002221700\0M00031914021803\0"s);
+  seeds.Add("C Good luck\nB0010001\0E00\0"s);
+}
+
 }  // namespace
 }  // namespace velmora::fuzzing
 
@@ -232,6 +243,7 @@ int main(int argc, char** argv) {
   WriteSettings(out, scratch / "settings");
   WriteEndgameFiles(out, scratch / "endgame");
   WritePositionDatabase(out, scratch / "positiondb");
+  WriteDamExchange(out);
   fs::remove_all(scratch);
   std::cout << "seeds written to " << out.string() << '\n';
   return 0;
