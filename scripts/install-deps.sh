@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev
   googletest libgtest-dev libgmock-dev
   xvfb xauth
+  x11-utils imagemagick
 )
 
 missing=()

@@ -120,7 +120,17 @@ int GameSession::GenerateGameMoves() {
 bool GameSession::RecordHalfMove(int index) {
   HalfMoveOptions half_move;
   half_move.notation = play.notation;
-  return record_half_move(*record_, *tables_, index, half_move, protocol);
+  const BoardSquares before = board().Squares();
+  if (!record_half_move(*record_, *tables_, index, half_move, protocol)) return false;
+  // The board shows the move step by step, except in work that plays
+  // moves by the hundred.
+  if (!flags.batch_job_running && !flags.analysis_running && !flags.short_analysis_running) {
+    const Move& move = tables_->record(kGamePly, index);
+    PlayedMove played{before, move.from(), move.to(), {}, flags.player_player()};
+    for (int i = 0; i < move.captured_count(); ++i) played.captured.push_back(move.captured(i));
+    window.ShowPlayedMove(played);
+  }
+  return true;
 }
 
 int GameSession::BoardSquareOf(int display_square) const {

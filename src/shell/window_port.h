@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/move_display.h"
+
 namespace velmora {
 
 // One side's clock as the window shows it: hours without a leading zero,
@@ -101,6 +103,10 @@ class WindowPort {
   virtual void RefreshBoard() {}
   // Highlights the given display squares as move hints; empty: no hints.
   virtual void ShowHints(const std::vector<int>& display_squares) { (void)display_squares; }
+  // A move was just played in the game (by anyone): show it step by step
+  // (shell/move_display.h). RefreshBoard follows at once; the board keeps
+  // showing the steps until they are done.
+  virtual void ShowPlayedMove(const PlayedMove& move) { (void)move; }
   // The two game clocks.
   virtual void ShowClocks(const ClockFace& white, const ClockFace& black) {
     (void)white;

@@ -1,112 +1,501 @@
 #include "ui/board_widget.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRadialGradient>
+#include <QTimerEvent>
 
 #include <algorithm>
 
+#include "control/game_session.h"
+#include "control/human_move.h"
+#include "control/move_input.h"
+#include "control/setup_editing.h"
+#include "ui/move_sound.h"
+
 namespace velmora::ui {
+
 namespace {
 
-const QColor kLightSquare(0xEE, 0xD9, 0xB0);
-const QColor kDarkSquare(0x7A, 0x4B, 0x2A);
-const QColor kFrame(0x3B, 0x26, 0x16);
-const QColor kWhitePiece(0xF7, 0xF3, 0xE8);
-const QColor kBlackPiece(0x24, 0x20, 0x1E);
-const QColor kCrown(0xD4, 0xA0, 0x17);
+const QColor kHighlight(0xFF, 0xE0, 0x20);
+const QColor kLabelColour(0xF2, 0xE2, 0xC4);
+// More queued steps than this (moves arriving faster than they can be
+// shown) are dropped: the board jumps to the newest move.
+constexpr std::size_t kMostQueuedFrames = 60;
 
-// Board row (0 = row 1 at the bottom) and column (0 = file a) of square s.
-int RowOf(int s) { return (s - 1) / 4; }
-int ColumnOf(int s) { return ((s - 1) % 4) * 2 + (RowOf(s) % 2 == 1 ? 1 : 0); }
+std::size_t At(int square) { return static_cast<std::size_t>(square - 1); }
 
 }  // namespace
 
-BoardWidget::BoardWidget(QWidget* parent) : QWidget(parent) {
-  setMinimumSize(240, 240);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+BoardWidget::BoardWidget(QWidget* parent) : QWidget(parent), sound_(new MoveSound(this)) {
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  setMouseTracking(false);
+  setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
+
+BoardWidget::~BoardWidget() {
+  if (watched_window_ != nullptr) watched_window_->removeEventFilter(this);
+}
+
+// --- What is shown -----------------------------------------------------------------
 
 void BoardWidget::SetPosition(const Position& position) {
   position_ = position;
   update();
 }
 
-QRectF BoardWidget::BoardRect() const {
-  const double side = std::min(width(), height());
-  const double margin = side * 0.05;  // room for the file and rank labels
-  const double board = side - 2 * margin;
-  return {(width() - board) / 2.0, (height() - board) / 2.0, board, board};
+const Position& BoardWidget::position() const { return session_ != nullptr ? session_->board() : position_; }
+
+void BoardWidget::AttachSession(GameSession* session) {
+  session_ = session;
+  frames_.clear();
+  showing_frame_ = false;
+  frame_timer_.stop();
+  hints_.clear();
+  EndDrag();
+  update();
 }
 
-QRectF BoardWidget::SquareRect(int square) const {
-  const QRectF board = BoardRect();
-  const double size = board.width() / 8.0;
-  const int row = RowOf(square);
-  return {board.left() + ColumnOf(square) * size, board.top() + (7 - row) * size, size, size};
+BoardSquares BoardWidget::ShownSquares() const {
+  if (showing_frame_) return frame_.squares;
+  return position().Squares();
+}
+
+// --- Calls of the window port -----------------------------------------------------
+
+void BoardWidget::RefreshBoard() {
+  // Anything but the move being shown (undo, a new game, set-up) ends the
+  // move display at once.
+  if (animating()) {
+    const BoardSquares& last = frames_.empty() ? frame_.squares : frames_.back().squares;
+    if (last != position().Squares()) {
+      frames_.clear();
+      frame_timer_.stop();
+      showing_frame_ = false;
+    }
+  }
+  update();
+}
+
+void BoardWidget::ShowHints(const std::vector<int>& display_squares) {
+  hints_ = display_squares;
+  update();
+}
+
+void BoardWidget::ShowPlayedMove(const PlayedMove& move) {
+  hints_.clear();
+  std::vector<MoveDisplayFrame> frames = move_display_frames(move);
+  if (frames_.size() + frames.size() > kMostQueuedFrames) frames_.clear();
+  frames_.insert(frames_.end(), frames.begin(), frames.end());
+  if (!frame_timer_.isActive()) ShowNextFrame();
+}
+
+void BoardWidget::ShowNextFrame() {
+  if (frames_.empty()) {
+    showing_frame_ = false;
+    update();
+    return;
+  }
+  frame_ = frames_.front();
+  frames_.pop_front();
+  showing_frame_ = true;
+  update();
+  frame_timer_.start(frame_.pause_ms, this);
+}
+
+void BoardWidget::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != frame_timer_.timerId()) {
+    QWidget::timerEvent(event);
+    return;
+  }
+  frame_timer_.stop();
+  if (frame_.sound) PlaySound();
+  ShowNextFrame();
+}
+
+void BoardWidget::FinishMoveDisplay() {
+  frames_.clear();
+  frame_timer_.stop();
+  showing_frame_ = false;
+  update();
+}
+
+void BoardWidget::PlayMoveSound(int times, int gap_ms) {
+  if (!soundOn()) return;
+  if (!sound_->PlayTimes(times, gap_ms)) {
+    SetSoundOn(false);
+    emit soundFailed();
+  }
+}
+
+void BoardWidget::PlaySound() {
+  if (!soundOn()) return;
+  // A sound that cannot be played switches Sound off for good.
+  if (!sound_->Play()) {
+    SetSoundOn(false);
+    emit soundFailed();
+  }
+}
+
+bool BoardWidget::LoadMoveSound(const std::filesystem::path& file) {
+  return sound_->Load(QString::fromStdString(file.string()));
+}
+
+void BoardWidget::SetSoundOn(bool on) {
+  if (session_ != nullptr)
+    session_->play.sound = on;
+  else
+    own_sound_ = on;
+}
+
+bool BoardWidget::soundOn() const { return session_ != nullptr ? session_->play.sound : own_sound_; }
+
+// --- Looks ---------------------------------------------------------------------------
+
+bool BoardWidget::rotated() const { return session_ != nullptr ? session_->play.rotated : own_rotated_; }
+
+Notation BoardWidget::notation() const { return session_ != nullptr ? session_->play.notation : own_notation_; }
+
+void BoardWidget::RotateBoard() {
+  const bool turned = !rotated();
+  if (session_ != nullptr)
+    session_->play.rotated = turned;
+  else
+    own_rotated_ = turned;
+  // Hints name display squares, which now show other board squares.
+  hints_.clear();
+  update();
+  emit rotationChanged(turned);
+}
+
+void BoardWidget::SetNotation(Notation notation) {
+  own_notation_ = notation;
+  update();
+}
+
+void BoardWidget::ChangeImages() {
+  look_.piece_set = next_piece_set(look_.piece_set, pictures_.picture_count());
+  update();
+  emit lookChanged();
+}
+
+void BoardWidget::ChangeBackground() {
+  look_.background = next_background(look_.background, pictures_.background_count());
+  update();
+  emit lookChanged();
+}
+
+void BoardWidget::SetLook(const BoardLook& look) {
+  look_ = look;
+  look_.piece_set = piece_set_shown(look.piece_set, pictures_.picture_count());
+  look_.background = background_shown(look.background, pictures_.background_count());
+  update();
+}
+
+void BoardWidget::SetNumberPlace(NumberPlace place) {
+  look_.number_place = place;
+  update();
+  emit lookChanged();
+}
+
+void BoardWidget::SetNumberFontSize(int size) {
+  look_.number_font_size = std::clamp(size, 5, 30);
+  update();
+  emit lookChanged();
+}
+
+void BoardWidget::SetNumberColour(const QColor& colour) {
+  look_.number_colour = colour_number_of({colour.red(), colour.green(), colour.blue()});
+  update();
+  emit lookChanged();
+}
+
+void BoardWidget::SetEdgeLabelsShown(bool shown) {
+  look_.edge_labels_shown = shown;
+  updateGeometry();
+  update();
+  emit lookChanged();
+}
+
+void BoardWidget::SetEdgeLabelFont(const QFont& font) {
+  edge_font_ = font;
+  edge_font_set_ = true;
+  updateGeometry();
+  update();
+}
+
+// --- Size ------------------------------------------------------------------------------
+
+void BoardWidget::SetSquareSize(int square_size) {
+  square_size = std::max(square_size, 8);
+  if (square_size == square_size_) return;
+  square_size_ = square_size;
+  updateGeometry();
+  update();
+  emit squareSizeChanged(square_size_);
+}
+
+void BoardWidget::SetFollowWindowHeight(bool follow) { follow_window_height_ = follow; }
+
+void BoardWidget::FitWindowHeight(int height) { SetSquareSize(square_size_for_window_height(height, square_size_)); }
+
+// The labels around the board need a band a little wider than their text.
+int BoardWidget::Margin() const {
+  if (!look_.edge_labels_shown) return 4;
+  const QFontMetrics metrics(LabelFont());
+  return std::max(metrics.height(), metrics.horizontalAdvance("88")) + 8;
+}
+
+QSize BoardWidget::sizeHint() const {
+  const int side = 8 * square_size_ + 2 * Margin();
+  return {side, side};
+}
+
+QSize BoardWidget::minimumSizeHint() const { return sizeHint(); }
+
+void BoardWidget::showEvent(QShowEvent* event) {
+  // The square size follows the height of the window the board sits in.
+  QWidget* top = window();
+  if (top != watched_window_ && top != this) {
+    if (watched_window_ != nullptr) watched_window_->removeEventFilter(this);
+    watched_window_ = top;
+    watched_window_->installEventFilter(this);
+    if (follow_window_height_) FitWindowHeight(top->height());
+  }
+  QWidget::showEvent(event);
+}
+
+bool BoardWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == watched_window_ && event->type() == QEvent::Resize && follow_window_height_)
+    FitWindowHeight(static_cast<QResizeEvent*>(event)->size().height());
+  return QWidget::eventFilter(watched, event);
+}
+
+// --- Geometry --------------------------------------------------------------------------
+
+QRect BoardWidget::BoardRect() const {
+  const int side = 8 * square_size_;
+  return {std::max(0, (width() - side) / 2), std::max(0, (height() - side) / 2), side, side};
+}
+
+QRect BoardWidget::CellRect(GridCell cell) const {
+  const QRect board = BoardRect();
+  return {board.left() + cell.column * square_size_, board.top() + cell.row * square_size_, square_size_,
+          square_size_};
+}
+
+QRect BoardWidget::DisplaySquareRect(int display_square) const {
+  if (display_square < 1 || display_square > kSquareCount) return {};
+  return CellRect(cell_of_display_square(display_square));
+}
+
+QPoint BoardWidget::CentreOfBoardSquare(int board_square) const {
+  return DisplaySquareRect(display_square_showing(board_square, rotated())).center();
+}
+
+int BoardWidget::DisplaySquareAt(const QPoint& point) const {
+  const QRect board = BoardRect();
+  if (!board.contains(point)) return 0;
+  return display_square_at({(point.x() - board.left()) / square_size_, (point.y() - board.top()) / square_size_});
+}
+
+QStringList BoardWidget::LabelTexts() const {
+  QStringList texts;
+  const EdgeLabels labels = edge_labels(rotated(), notation());
+  for (const auto* side : {&labels.top, &labels.bottom, &labels.left, &labels.right})
+    for (const std::string& text : *side) texts << QString::fromStdString(look_.edge_labels_shown ? text : "");
+  const bool numbers = square_number_offset(look_.number_place, square_size_, look_.number_font_size).has_value();
+  for (int d = 1; d <= kSquareCount; ++d)
+    texts << QString::fromStdString(numbers ? square_number_text(d, rotated(), notation()) : "");
+  return texts;
+}
+
+// --- Drawing ---------------------------------------------------------------------------
+
+QFont BoardWidget::NumberFont() const {
+  QFont font = this->font();
+  font.setPointSize(look_.number_font_size);
+  return font;
+}
+
+QFont BoardWidget::LabelFont() const {
+  if (edge_font_set_) return edge_font_;
+  QFont font = this->font();
+  font.setBold(true);
+  font.setPixelSize(std::clamp(square_size_ / 4, 9, 16));
+  return font;
+}
+
+QPixmap BoardWidget::PiecePicture(int code) const {
+  const int index = picture_index(code, look_.piece_set);
+  const int picture_size = picture_size_for_square(square_size_);
+  const QPixmap& picture = pictures_.Picture(index, picture_size);
+  if (picture_size == square_size_) return picture;
+  return picture.scaled(square_size_, square_size_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 void BoardWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.fillRect(rect(), kFrame);
-  DrawSquares(painter);
-  DrawBorderLabels(painter);
-  for (int s = 1; s <= kSquareCount; ++s)
-    if (position_[s] != kEmpty) DrawPiece(painter, SquareRect(s), position_[s]);
+  const QRect board = BoardRect();
+  const int margin = Margin();
+  const QRect frame = board.adjusted(-margin, -margin, margin, margin);
+  const QColor frame_colour = pictures_.FrameColour(look_.piece_set);
+  painter.fillRect(frame, frame_colour);
+  painter.setPen(QPen(frame_colour.lighter(140), 1));
+  painter.drawRect(frame.adjusted(0, 0, -1, -1));
+  painter.setPen(QPen(frame_colour.darker(160), 2));
+  painter.drawRect(board.adjusted(-1, -1, 0, 0));
+
+  BoardSquares squares = ShownSquares();
+  if (dragging_ && drag_start_ != 0) squares[At(board_square_shown(drag_start_, rotated()))] = kEmpty;
+  DrawCells(painter, squares);
+  DrawSquareNumbers(painter);
+  DrawHints(painter);
+  if (look_.edge_labels_shown) DrawEdgeLabels(painter);
+  DrawDraggedPiece(painter);
 }
 
-void BoardWidget::DrawSquares(QPainter& painter) const {
-  const QRectF board = BoardRect();
-  painter.fillRect(board, kLightSquare);
-  for (int s = 1; s <= kSquareCount; ++s) painter.fillRect(SquareRect(s), kDarkSquare);
+void BoardWidget::DrawCells(QPainter& painter, const BoardSquares& squares) const {
+  const QPixmap& light = pictures_.Background(look_.background, square_size_);
+  for (int row = 0; row < 8; ++row)
+    for (int column = 0; column < 8; ++column) {
+      const QRect cell = CellRect({column, row});
+      const int display = display_square_at({column, row});
+      if (display == 0) {
+        painter.drawPixmap(cell.topLeft(), light);
+        continue;
+      }
+      const int code = squares[At(board_square_shown(display, rotated()))];
+      painter.drawPixmap(cell.topLeft(), PiecePicture(code));
+    }
 }
 
-void BoardWidget::DrawBorderLabels(QPainter& painter) const {
-  const QRectF board = BoardRect();
-  const double size = board.width() / 8.0;
-  QFont font = painter.font();
-  font.setPixelSize(std::max(8, static_cast<int>(size * 0.22)));
-  painter.setFont(font);
-  painter.setPen(kLightSquare);
-  const double margin = board.top();
-  for (int i = 0; i < 8; ++i) {
-    const QRectF file(board.left() + i * size, board.bottom(), size, margin);
-    painter.drawText(file, Qt::AlignCenter, QString(QChar('A' + i)));
-    const QRectF rank(board.left() - margin, board.top() + (7 - i) * size, margin, size);
-    painter.drawText(rank, Qt::AlignCenter, QString::number(i + 1));
+void BoardWidget::DrawSquareNumbers(QPainter& painter) const {
+  const std::optional<TextOffset> offset =
+      square_number_offset(look_.number_place, square_size_, look_.number_font_size);
+  if (!offset) return;
+  const Rgb rgb = rgb_of_colour_number(look_.number_colour);
+  painter.setFont(NumberFont());
+  painter.setPen(QColor(rgb.red, rgb.green, rgb.blue));
+  const QFontMetrics metrics(painter.font());
+  for (int d = 1; d <= kSquareCount; ++d) {
+    const QRect square = DisplaySquareRect(d);
+    const QString text = QString::fromStdString(square_number_text(d, rotated(), notation()));
+    const QPoint top_left = square.topLeft() + QPoint(std::max(0, offset->left), std::max(0, offset->top));
+    painter.drawText(QRect(top_left, QSize(metrics.horizontalAdvance(text) + 2, metrics.height())),
+                     Qt::AlignLeft | Qt::AlignTop, text);
   }
 }
 
-void BoardWidget::DrawPiece(QPainter& painter, const QRectF& square, int code) const {
-  const bool white = code > 0;
-  const QRectF disc = square.adjusted(square.width() * 0.12, square.height() * 0.12, -square.width() * 0.12,
-                                      -square.height() * 0.12);
-  QRadialGradient shading(disc.center() - QPointF(disc.width() * 0.2, disc.height() * 0.2), disc.width() * 0.7);
-  const QColor base = white ? kWhitePiece : kBlackPiece;
-  shading.setColorAt(0.0, base.lighter(white ? 105 : 220));
-  shading.setColorAt(1.0, base.darker(white ? 125 : 110));
-  painter.setPen(QPen(white ? QColor(0x80, 0x78, 0x68) : QColor(0x08, 0x08, 0x08), disc.width() * 0.04));
-  painter.setBrush(shading);
-  painter.drawEllipse(disc);
-  // An inner ring, as on turned wooden pieces.
+// Yellow frames inset by 0, 1, 2 (and 3 on larger squares) pixels.
+void BoardWidget::DrawHints(QPainter& painter) const {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(white ? QColor(0xB8, 0xAE, 0x98) : QColor(0x50, 0x4A, 0x46), disc.width() * 0.03));
-  painter.drawEllipse(disc.adjusted(disc.width() * 0.18, disc.height() * 0.18, -disc.width() * 0.18, -disc.height() * 0.18));
-  if (IsKing(code)) {
-    const QRectF crown = disc.adjusted(disc.width() * 0.28, disc.height() * 0.32, -disc.width() * 0.28, -disc.height() * 0.34);
-    QPainterPath path;
-    path.moveTo(crown.bottomLeft());
-    path.lineTo(crown.left(), crown.top() + crown.height() * 0.25);
-    path.lineTo(crown.left() + crown.width() * 0.25, crown.top() + crown.height() * 0.6);
-    path.lineTo(crown.center().x(), crown.top());
-    path.lineTo(crown.right() - crown.width() * 0.25, crown.top() + crown.height() * 0.6);
-    path.lineTo(crown.right(), crown.top() + crown.height() * 0.25);
-    path.lineTo(crown.bottomRight());
-    path.closeSubpath();
-    painter.setPen(QPen(kCrown.darker(140), disc.width() * 0.02));
-    painter.setBrush(kCrown);
-    painter.drawPath(path);
+  painter.setPen(QPen(kHighlight, 1));
+  for (const int d : hints_) {
+    const QRect square = DisplaySquareRect(d);
+    if (square.isNull()) continue;
+    for (int inset = 0; inset < highlight_frame_count(square_size_); ++inset)
+      painter.drawRect(square.adjusted(inset, inset, -inset - 1, -inset - 1));
+  }
+  painter.restore();
+}
+
+void BoardWidget::DrawEdgeLabels(QPainter& painter) const {
+  const EdgeLabels labels = edge_labels(rotated(), notation());
+  const QRect board = BoardRect();
+  const int margin = Margin();
+  painter.setFont(LabelFont());
+  painter.setPen(kLabelColour);
+  for (int i = 0; i < 8; ++i) {
+    const int along = i * square_size_;
+    const auto draw = [&](const QRect& box, const std::string& text) {
+      painter.drawText(box, Qt::AlignCenter, QString::fromStdString(text));
+    };
+    draw(QRect(board.left() + along, board.top() - margin, square_size_, margin), labels.top[static_cast<std::size_t>(i)]);
+    draw(QRect(board.left() + along, board.bottom() + 1, square_size_, margin), labels.bottom[static_cast<std::size_t>(i)]);
+    draw(QRect(board.left() - margin, board.top() + along, margin, square_size_), labels.left[static_cast<std::size_t>(i)]);
+    draw(QRect(board.right() + 1, board.top() + along, margin, square_size_), labels.right[static_cast<std::size_t>(i)]);
+  }
+}
+
+void BoardWidget::DrawDraggedPiece(QPainter& painter) const {
+  if (!dragging_ || drag_start_ == 0) return;
+  const int code = ShownSquares()[At(board_square_shown(drag_start_, rotated()))];
+  if (code == kEmpty) return;
+  // The piece alone, without its square: cut out of its picture.
+  const QPixmap picture = PiecePicture(code);
+  QPixmap piece(picture.size());
+  piece.fill(Qt::transparent);
+  QPainter cut(&piece);
+  cut.setRenderHint(QPainter::Antialiasing);
+  QPainterPath disc;
+  disc.addEllipse(QRectF(picture.rect()).adjusted(1, 1, -1, -1));
+  cut.setClipPath(disc);
+  cut.drawPixmap(0, 0, picture);
+  cut.end();
+  painter.drawPixmap(cursor_ - QPoint(piece.width() / 2, piece.height() / 2), piece);
+}
+
+// --- Mouse input ---------------------------------------------------------------------------
+
+bool BoardWidget::InputEnabled() const { return session_ != nullptr; }
+
+void BoardWidget::EndDrag() {
+  drag_start_ = drag_over_ = 0;
+  drag_accepted_ = dragging_ = false;
+}
+
+void BoardWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !InputEnabled()) return QWidget::mousePressEvent(event);
+  const int square = DisplaySquareAt(event->position().toPoint());
+  if (square == 0) return;
+  if (session_->display.setup_panel_shown) {
+    SetupSquareClick(*session_, square);
+    update();
+    return;
+  }
+  // A press is the first drag event over its own square.
+  drag_start_ = drag_over_ = square;
+  press_point_ = cursor_ = event->position().toPoint();
+  drag_accepted_ = DragOver(*session_, square, square);
+}
+
+void BoardWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (drag_start_ == 0) return QWidget::mouseMoveEvent(event);
+  cursor_ = event->position().toPoint();
+  if (!dragging_ && (cursor_ - press_point_).manhattanLength() >= QApplication::startDragDistance()) dragging_ = true;
+  if (!dragging_) return;
+  const int over = DisplaySquareAt(cursor_);
+  if (over != drag_over_) {
+    if (over == 0) {
+      DragOver(*session_, drag_start_, drag_over_, /*leave=*/true);
+      drag_accepted_ = false;
+    } else {
+      drag_accepted_ = DragOver(*session_, drag_start_, over);
+    }
+    drag_over_ = over;
+  }
+  update();
+}
+
+void BoardWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || drag_start_ == 0) return QWidget::mouseReleaseEvent(event);
+  const int start = drag_start_;
+  const int over = drag_over_;
+  const bool dropped = dragging_ && over != 0 && drag_accepted_;
+  const bool clicked = !dragging_;
+  EndDrag();
+  update();
+  if (dropped) {
+    Drop(*session_, start, over);
+  } else if (clicked) {
+    // The second drag event of a click: it may complete a click-click move,
+    // which the next controller tick plays.
+    DragOver(*session_, start, start);
   }
 }
 

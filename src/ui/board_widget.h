@@ -1,37 +1,175 @@
-// The board: 8x8 squares with the pieces of a position, White at the
-// bottom, drawn with QPainter and scaled to the widget.
+// The board of the main window: draws what the board view and the game
+// session say (the position, square numbers, labels around the board,
+// hints, the steps of a move just played) and forwards the mouse to the
+// session's move input: drags and drops, clicks, set-up clicks.
+//
+// Without a session it shows the position given to SetPosition.
 #pragma once
 
+#include <QBasicTimer>
+#include <QFont>
 #include <QWidget>
 
+#include <deque>
+#include <filesystem>
+#include <vector>
+
+#include "records/notation.h"
 #include "rules/position.h"
+#include "shell/board_view.h"
+#include "shell/move_display.h"
+#include "ui/board_pictures.h"
+
+namespace velmora {
+class GameSession;
+}
 
 namespace velmora::ui {
+
+class MoveSound;
 
 class BoardWidget : public QWidget {
   Q_OBJECT
 
  public:
   explicit BoardWidget(QWidget* parent = nullptr);
+  ~BoardWidget() override;
 
+  // --- What is shown ------------------------------------------------------------
+  // The position shown while no session is attached.
   void SetPosition(const Position& position);
-  const Position& position() const { return position_; }
+  // The position shown now (the session's board once attached).
+  const Position& position() const;
+  // From now on the board shows the session's game and forwards the mouse
+  // to it; nullptr detaches. The session must outlive the attachment.
+  void AttachSession(GameSession* session);
+  GameSession* session() const { return session_; }
 
-  QSize sizeHint() const override { return {560, 560}; }
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override { return width; }
+  // --- Calls of the window port ------------------------------------------------
+  // The window's WindowPort forwards these board calls here.
+  void RefreshBoard();
+  void ShowHints(const std::vector<int>& display_squares);
+  void ShowPlayedMove(const PlayedMove& move);
+  void PlayMoveSound(int times, int gap_ms);
+
+  // --- Looks -----------------------------------------------------------------------
+  // Turns the board round (the session's rotation flag when attached).
+  void RotateBoard();
+  bool rotated() const;
+  // "Change images" and "Change fons".
+  void ChangeImages();
+  void ChangeBackground();
+  void SetLook(const BoardLook& look);
+  const BoardLook& look() const { return look_; }
+  void SetNumberPlace(NumberPlace place);
+  void SetNumberFontSize(int size);
+  void SetNumberColour(const QColor& colour);
+  void SetEdgeLabelsShown(bool shown);
+  // The font of the labels around the board ("Font_around_board").
+  void SetEdgeLabelFont(const QFont& font);
+  QFont edgeLabelFont() const { return edge_font_; }
+  // The notation of numbers and labels while no session is attached.
+  void SetNotation(Notation notation);
+  Notation notation() const;
+  int pictureCount() const { return pictures_.picture_count(); }
+  int backgroundCount() const { return pictures_.background_count(); }
+
+  // --- Size --------------------------------------------------------------------------
+  int squareSize() const { return square_size_; }
+  void SetSquareSize(int square_size);
+  // Whether the square size follows the height of the top-level window
+  // (off during start-up).
+  void SetFollowWindowHeight(bool follow);
+  // Applies the square size rule for a window `height` pixels high.
+  void FitWindowHeight(int height);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+  // --- Sound ---------------------------------------------------------------------------
+  // Loads the move sound; false when the file is missing or nothing can play it.
+  bool LoadMoveSound(const std::filesystem::path& file);
+  // Sound on or off while no session is attached (the session's flag otherwise).
+  void SetSoundOn(bool on);
+  bool soundOn() const;
+
+  // --- Geometry, for the window and for tests -----------------------------------
+  // The rectangle of display square d (1..32) in widget coordinates.
+  QRect DisplaySquareRect(int display_square) const;
+  // The centre of the cell showing board square s.
+  QPoint CentreOfBoardSquare(int board_square) const;
+  // The display square under a point; 0 for none.
+  int DisplaySquareAt(const QPoint& point) const;
+  // Every text drawn on the board: the labels around it, then the square
+  // numbers of display squares 1..32 (empty when hidden).
+  QStringList LabelTexts() const;
+  bool animating() const { return !frames_.empty() || showing_frame_; }
+  // Shows the rest of a running move display at once.
+  void FinishMoveDisplay();
+
+ signals:
+  void squareSizeChanged(int square_size);
+  void rotationChanged(bool rotated);
+  void lookChanged();
+  // Playing the move sound failed: Sound has been switched off.
+  void soundFailed();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
-  QRectF BoardRect() const;
-  QRectF SquareRect(int square) const;
-  void DrawSquares(QPainter& painter) const;
-  void DrawBorderLabels(QPainter& painter) const;
-  void DrawPiece(QPainter& painter, const QRectF& square, int code) const;
+  int Margin() const;
+  QRect BoardRect() const;
+  QRect CellRect(GridCell cell) const;
+  BoardSquares ShownSquares() const;
+  QFont NumberFont() const;
+  QFont LabelFont() const;
+  void DrawCells(QPainter& painter, const BoardSquares& squares) const;
+  void DrawSquareNumbers(QPainter& painter) const;
+  void DrawHints(QPainter& painter) const;
+  void DrawEdgeLabels(QPainter& painter) const;
+  void DrawDraggedPiece(QPainter& painter) const;
+  QPixmap PiecePicture(int code) const;
+  // The move display.
+  void ShowNextFrame();
+  void PlaySound();
+  // Mouse input.
+  bool InputEnabled() const;
+  void EndDrag();
 
+  GameSession* session_ = nullptr;
   Position position_ = Position::Initial();
+  bool own_rotated_ = true;
+  Notation own_notation_ = kDefaultNotation;
+  bool own_sound_ = false;
+  BoardLook look_;
+  QFont edge_font_;
+  bool edge_font_set_ = false;
+  int square_size_ = kStartSquareSize;
+  bool follow_window_height_ = true;
+  QWidget* watched_window_ = nullptr;
+  mutable BoardPictures pictures_;
+  MoveSound* sound_ = nullptr;
+
+  std::vector<int> hints_;  // display squares
+  // The move display: the frames still to show and the one shown.
+  std::deque<MoveDisplayFrame> frames_;
+  MoveDisplayFrame frame_;
+  bool showing_frame_ = false;
+  QBasicTimer frame_timer_;
+
+  // A drag from display square drag_start_ (0: none).
+  int drag_start_ = 0;
+  int drag_over_ = 0;
+  bool drag_accepted_ = false;
+  bool dragging_ = false;
+  QPoint press_point_;
+  QPoint cursor_;
 };
 
 }  // namespace velmora::ui

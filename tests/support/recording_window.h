@@ -26,6 +26,7 @@ class RecordingWindow : public WindowPort {
   std::vector<DrawWindowContent> draw_windows;
   std::vector<std::string> win_windows;  // "caption: text"
   std::vector<std::vector<int>> hints;
+  std::vector<PlayedMove> played_moves;
   std::vector<std::string> titles;
   ClockFace white_clock;
   ClockFace black_clock;
@@ -78,6 +79,7 @@ class RecordingWindow : public WindowPort {
   }
   void RefreshBoard() override { ++refreshes; }
   void ShowHints(const std::vector<int>& display_squares) override { hints.push_back(display_squares); }
+  void ShowPlayedMove(const PlayedMove& move) override { played_moves.push_back(move); }
   void ShowClocks(const ClockFace& white, const ClockFace& black) override {
     white_clock = white;
     black_clock = black;

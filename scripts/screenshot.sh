@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Takes a picture of the main window in play for the README.
+#
+#   scripts/screenshot.sh [path/to/velmora] [output.png]
+#
+# Builds nothing: give it the built program (default: the release build).
+# The program runs under a virtual X server (xvfb-run) in a temporary
+# program folder whose settings let the engine play both sides quickly, so
+# that the picture shows a game under way: pieces moved, clocks running,
+# the move list and the forecast filled. SCREENSHOT_WAIT (seconds, default
+# 12) is how long the game runs before the picture is taken.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")/.." && pwd)"
+program="${1:-}"
+output="${2:-$here/docs/main-window.png}"
+wait_seconds="${SCREENSHOT_WAIT:-12}"
+
+if [ -z "$program" ]; then
+  for candidate in "$here/build/release/velmora" "$here/build/release/src/ui/velmora"; do
+    if [ -x "$candidate" ]; then program="$candidate"; break; fi
+  done
+fi
+if [ -z "$program" ] || [ ! -x "$program" ]; then
+  echo "screenshot: no built velmora found; run 'make build' or name the program" >&2
+  exit 1
+fi
+for tool in xvfb-run xwininfo import; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "screenshot: $tool is missing; run scripts/install-deps.sh" >&2
+    exit 1
+  fi
+done
+
+home="$(mktemp -d "${TMPDIR:-/tmp}/velmora-screenshot-XXXXXX")"
+trap 'rm -rf "$home"' EXIT
+# The engine against itself at the easy level, a short time a move, the
+# square numbers at the top left.
+cat > "$home/Velmora.ini" <<'INI'
+[Game]
+Velm_vs_You=0
+You_vs_Velm=0
+You_vs_You=0
+Velm_vs_Velm=1
+[Options]
+Play_easy=1
+Play_medium=0
+Play_hard=0
+[Times]
+Time_for_move=500
+[Additional]
+Board_size=720
+INI
+printf '[Advanced]\nSave_on_exit=0\n' > "$home/Velmora_main.ini"
+
+mkdir -p "$(dirname "$output")"
+output="$(cd "$(dirname "$output")" && pwd)/$(basename "$output")"
+
+# Inside the virtual display: start the program, find its window, wait
+# while it plays, take the picture, end the program.
+VELMORA_HOME="$home" PROGRAM="$program" OUTPUT="$output" WAIT_SECONDS="$wait_seconds" \
+  xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" bash -c '
+    set -euo pipefail
+    "$PROGRAM" >/dev/null 2>&1 &
+    pid=$!
+    window=""
+    for _ in $(seq 1 100); do
+      window="$(xwininfo -root -tree 2>/dev/null | awk "/\"velmora\"/ && /\\(\"velmora\"/ {print \$1; exit}")"
+      if [ -n "$window" ]; then break; fi
+      if ! kill -0 "$pid" 2>/dev/null; then echo "screenshot: the program ended early" >&2; exit 1; fi
+      sleep 0.2
+    done
+    if [ -z "$window" ]; then echo "screenshot: no window appeared" >&2; kill "$pid"; exit 1; fi
+    sleep "$WAIT_SECONDS"
+    import -window "$window" "$OUTPUT"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  '
+echo "screenshot: $output"
