@@ -148,8 +148,8 @@ void GameSession::AbandonRunningDecision() {
   engine_->RequestStop();
 }
 
-Settings GameSession::current_settings() const {
-  Settings out = settings;
+Settings GameSession::settings_over(const Settings& base) const {
+  Settings out = base;
   out.autocapture = play.autocapture;
   out.model_of_game = play.model;
   out.chess_note = play.notation == Notation::Chess;

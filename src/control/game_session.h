@@ -211,7 +211,10 @@ class GameSession {
   // Drops a running decision: a new generation and the stop flag.
   void AbandonRunningDecision();
   // The settings as they are now, for writing.
-  Settings current_settings() const;
+  Settings current_settings() const { return settings_over(settings); }
+  // `base` (the window's menu items and places) with the values the game
+  // keeps itself put over it.
+  Settings settings_over(const Settings& base) const;
   // Takes over the settings read at start-up.
   void ApplySettings(const Settings& read);
 

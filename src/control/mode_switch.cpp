@@ -93,6 +93,11 @@ void RunModeSwitch(GameSession& session, PlayingMode mode) {
   session.window.RefreshBoard();
 }
 
+void WriteStartupProtocolHeader(GameSession& session) {
+  const auto text_of = [&session](int base) { return std::string(session.texts.Text(base)); };
+  session.Log(protocol_startup_header(header_state(session), text_of));
+}
+
 void AutocaptureCommand(GameSession& session) { session.play.autocapture = !session.play.autocapture; }
 
 void GiveawayToggle(GameSession& session) {

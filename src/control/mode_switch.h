@@ -16,6 +16,10 @@ void ModeCommand(GameSession& session, PlayingMode mode);
 // move is now its own.
 void RunModeSwitch(GameSession& session, PlayingMode mode);
 
+// The protocol's header line as start-up writes it: the program, its
+// switches, the date and the system, without a pairing.
+void WriteStartupProtocolHeader(GameSession& session);
+
 // Autocapture: the human's only move is played for him.
 void AutocaptureCommand(GameSession& session);
 

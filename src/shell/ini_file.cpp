@@ -67,6 +67,12 @@ bool same_name(std::string_view a, std::string_view b) {
 
 IniDocument IniDocument::Parse(std::string_view text) {
   IniDocument document;
+  // Editors that save UTF-8 may put a byte-order mark before the first
+  // section; it is kept for the rewrite but is no part of the first line.
+  if (text.starts_with(kUtf8ByteOrderMark)) {
+    document.byte_order_mark_ = true;
+    text.remove_prefix(kUtf8ByteOrderMark.size());
+  }
   if (text.find("\r\n") != std::string_view::npos) document.line_end_ = "\r\n";
   std::size_t begin = 0;
   while (begin < text.size()) {
@@ -126,7 +132,7 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
 }
 
 std::string IniDocument::Serialize() const {
-  std::string text;
+  std::string text(byte_order_mark_ ? kUtf8ByteOrderMark : std::string_view());
   for (const Line& line : preamble_) text += line.text + line_end_;
   for (const Section& section : sections_) {
     text += section.header + line_end_;

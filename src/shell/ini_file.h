@@ -11,6 +11,8 @@
 
 namespace velmora {
 
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 class IniDocument {
  public:
   static IniDocument Parse(std::string_view text);
@@ -41,6 +43,7 @@ class IniDocument {
   std::vector<Line> preamble_;  // lines before the first section
   std::vector<Section> sections_;
   std::string line_end_ = "\n";
+  bool byte_order_mark_ = false;
 };
 
 // Reads a settings file; nullopt when it does not exist or cannot be read.

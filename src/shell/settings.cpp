@@ -2,10 +2,33 @@
 
 #include <algorithm>
 #include <charconv>
+#include <system_error>
 
 namespace velmora {
 
 namespace {
+
+// A settings file is a few kilobytes; anything this large is not one and
+// would only slow the start down.
+constexpr std::uintmax_t kLargestSettingsFileBytes = 1u << 20;
+
+// The dialog's ranges of the period move counts: a first period of 0 (one
+// period for the whole game) or 10..200 moves, later periods 10..200.
+constexpr int kFewestPeriodMoves = 10;
+constexpr int kMostPeriodMoves = 200;
+
+// Reads a settings file unless it is too large to be one (logged).
+std::optional<IniDocument> load_settings_document(const std::filesystem::path& file, ProtocolSink* protocol) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (!error && size > kLargestSettingsFileBytes) {
+    if (protocol != nullptr)
+      protocol->WriteLine(" ERROR READ_SETTINGS file too large, not read file=" + file.filename().string() +
+                          " size=" + std::to_string(size));
+    return std::nullopt;
+  }
+  return load_ini(file);
+}
 
 // Reads typed values from a document, giving the default for a missing
 // key or an unreadable number.
@@ -122,8 +145,12 @@ void read_times(const SettingsReader& in, Settings& s) {
   s.time_for_next_moves = std::max(in.Int("Times", "Time_for_next_moves", s.time_for_next_moves), 60000);
   s.fishers_time = in.Int("Times", "Fishers time", s.fishers_time);
   if (s.fishers_time < 0 || s.fishers_time > 59) s.fishers_time = 0;
-  s.number_of_first_moves = in.Int("Times", "Number_of_first_moves", s.number_of_first_moves);
-  s.number_of_next_moves = in.Int("Times", "Number_of_next_moves", s.number_of_next_moves);
+  // Counts outside the dialog's ranges would break the time allotment
+  // (an overflowing sum, or a share of the time for a negative count).
+  const int first_moves = in.Int("Times", "Number_of_first_moves", s.number_of_first_moves);
+  s.number_of_first_moves = first_moves <= 0 ? 0 : std::clamp(first_moves, kFewestPeriodMoves, kMostPeriodMoves);
+  s.number_of_next_moves =
+      std::clamp(in.Int("Times", "Number_of_next_moves", s.number_of_next_moves), kFewestPeriodMoves, kMostPeriodMoves);
   s.time_for_move = in.Int("Times", "Time_for_move", s.time_for_move);
   if (s.time_for_move < 1000) s.time_for_move = 5000;
 }
@@ -225,7 +252,7 @@ void write_times_and_rest(SettingsWriter& out, const Settings& s) {
 }
 
 SaveResult write_save_on_exit(const std::filesystem::path& folder, bool save) {
-  IniDocument document = load_ini(main_file(folder)).value_or(IniDocument{});
+  IniDocument document = load_settings_document(main_file(folder), nullptr).value_or(IniDocument{});
   SettingsWriter(document).Bool("Advanced", "Save_on_exit", save);
   return save_ini_atomically(main_file(folder), document);
 }
@@ -264,12 +291,12 @@ Settings default_settings(const ScreenSize& screen) {
   return settings;
 }
 
-Settings read_settings(const std::filesystem::path& folder, const ScreenSize& screen) {
+Settings read_settings(const std::filesystem::path& folder, const ScreenSize& screen, ProtocolSink* protocol) {
   Settings s = default_settings(screen);
-  const std::optional<IniDocument> main = load_ini(main_file(folder));
+  const std::optional<IniDocument> main = load_settings_document(main_file(folder), protocol);
   s.save_on_exit = SettingsReader(main ? &*main : nullptr).Bool("Advanced", "Save_on_exit", s.save_on_exit);
 
-  const std::optional<IniDocument> document = load_ini(settings_file(folder));
+  const std::optional<IniDocument> document = load_settings_document(settings_file(folder), protocol);
   const SettingsReader in(document ? &*document : nullptr);
   if (const std::optional<std::string> language = in.Text("Regional", "Language"))
     s.language = language_from_name(*language);
@@ -281,8 +308,8 @@ Settings read_settings(const std::filesystem::path& folder, const ScreenSize& sc
   return s;
 }
 
-bool read_giveaway(const std::filesystem::path& folder) {
-  const std::optional<IniDocument> document = load_ini(settings_file(folder));
+bool read_giveaway(const std::filesystem::path& folder, ProtocolSink* protocol) {
+  const std::optional<IniDocument> document = load_settings_document(settings_file(folder), protocol);
   return SettingsReader(document ? &*document : nullptr).Bool("Game", "Give-away", false);
 }
 
@@ -290,7 +317,8 @@ SaveResult write_settings(const std::filesystem::path& folder, const Settings& s
                           const SettingsWriteOptions& options) {
   if (!settings.save_on_exit) return write_save_on_exit(folder, false);
 
-  IniDocument document = load_ini(settings_file(folder)).value_or(IniDocument{});
+  // A file too large to be read is replaced rather than kept growing.
+  IniDocument document = load_settings_document(settings_file(folder), nullptr).value_or(IniDocument{});
   SettingsWriter out(document);
   write_advanced(out, settings);
   write_options_and_modes(out, settings);
@@ -302,7 +330,7 @@ SaveResult write_settings(const std::filesystem::path& folder, const Settings& s
 }
 
 SaveResult write_back_sound_on(const std::filesystem::path& folder, bool sound_on) {
-  IniDocument document = load_ini(settings_file(folder)).value_or(IniDocument{});
+  IniDocument document = load_settings_document(settings_file(folder), nullptr).value_or(IniDocument{});
   const std::string text = sound_on ? "1" : "0";
   if (document.Get("Options", "Sound_on") == text) return {true, {}};
   SettingsWriter(document).Text("Options", "Sound_on", text);
@@ -311,7 +339,7 @@ SaveResult write_back_sound_on(const std::filesystem::path& folder, bool sound_o
 
 Settings SettingsFiles::Read(const ScreenSize& screen) {
   ReadingScope scope(*this);
-  return read_settings(folder_, screen);
+  return read_settings(folder_, screen, protocol_);
 }
 
 SaveResult SettingsFiles::Write(const Settings& settings, const SettingsWriteOptions& options) {

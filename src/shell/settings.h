@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "shell/ini_file.h"
+#include "shell/protocol_sink.h"
 
 namespace velmora {
 
@@ -99,17 +100,21 @@ struct Settings {
   // engine wins, draws, you played White, you played Black.
   std::array<int, 6> stats{};
   std::array<int, 6> stats_total{};
+
+  bool operator==(const Settings&) const = default;
 };
 
 // The defaults (the board size depends on the screen width).
 Settings default_settings(const ScreenSize& screen);
 
 // Reads both files; missing files and keys give the defaults, values out
-// of range are corrected. Nothing is reported.
-Settings read_settings(const std::filesystem::path& folder, const ScreenSize& screen);
+// of range are corrected, silently. A file larger than 1 MB is not a
+// settings file: it is not read, and `protocol` (when given) says so.
+Settings read_settings(const std::filesystem::path& folder, const ScreenSize& screen,
+                       ProtocolSink* protocol = nullptr);
 // The early read at start-up: only "Game"/"Give-away", which the endgame
 // databases depend on.
-bool read_giveaway(const std::filesystem::path& folder);
+bool read_giveaway(const std::filesystem::path& folder, ProtocolSink* protocol = nullptr);
 
 struct SettingsWriteOptions {
   // Number of pictures of the piece sets; a negative "View_of_checker"
@@ -131,7 +136,8 @@ SaveResult write_back_sound_on(const std::filesystem::path& folder, bool sound_o
 // skipped.
 class SettingsFiles {
  public:
-  explicit SettingsFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  explicit SettingsFiles(std::filesystem::path folder, ProtocolSink* protocol = nullptr)
+      : folder_(std::move(folder)), protocol_(protocol) {}
 
   // Marks the reading and applying of the settings; writes wait until it ends.
   class ReadingScope {
@@ -146,7 +152,7 @@ class SettingsFiles {
   };
 
   Settings Read(const ScreenSize& screen);
-  bool ReadGiveaway() const { return read_giveaway(folder_); }
+  bool ReadGiveaway() const { return read_giveaway(folder_, protocol_); }
   // Skipped (ok, nothing written) while reading.
   SaveResult Write(const Settings& settings, const SettingsWriteOptions& options = {});
   bool reading() const { return readers_ > 0; }
@@ -154,6 +160,7 @@ class SettingsFiles {
 
  private:
   std::filesystem::path folder_;
+  ProtocolSink* protocol_ = nullptr;
   int readers_ = 0;
 };
 

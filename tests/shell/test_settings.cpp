@@ -75,12 +75,48 @@ TEST_F(SettingsTest, ValuesOutOfRangeAreCorrected) {
       {"[Screen]\nLeft=-985", &Settings::left, 20},
       {"[Screen]\nLeft=-984", &Settings::left, -984},
       {"[Statistis]\na16=12", nullptr, 12},
+      // The period move counts keep to the "Set time" dialog's ranges.
+      {"[Times]\nNumber_of_next_moves=200000000", &Settings::number_of_next_moves, 200},
+      {"[Times]\nNumber_of_next_moves=3", &Settings::number_of_next_moves, 10},
+      {"[Times]\nNumber_of_next_moves=-40", &Settings::number_of_next_moves, 10},
+      {"[Times]\nNumber_of_first_moves=-3", &Settings::number_of_first_moves, 0},
+      {"[Times]\nNumber_of_first_moves=0", &Settings::number_of_first_moves, 0},
+      {"[Times]\nNumber_of_first_moves=5", &Settings::number_of_first_moves, 10},
+      {"[Times]\nNumber_of_first_moves=201", &Settings::number_of_first_moves, 200},
+      {"[Times]\nNumber_of_first_moves=25", &Settings::number_of_first_moves, 25},
   };
   for (const Case& c : cases) {
     const Settings s = ReadWith(std::string(c.line) + "\n");
     const int value = c.field != nullptr ? s.*c.field : s.stats_total[5];
     EXPECT_EQ(value, c.expected) << c.line;
   }
+}
+
+TEST_F(SettingsTest, AByteOrderMarkBeforeTheFirstSectionIsAcceptedAndKept) {
+  const Settings s = ReadWith("\xEF\xBB\xBF[Regional]\r\nLanguage=French\r\n[Times]\r\nTime_for_move=4000\r\n");
+  EXPECT_EQ(s.language, 3);
+  EXPECT_EQ(s.time_for_move, 4000);
+  ASSERT_TRUE(write_settings(folder_.path(), s).ok);
+  const std::string text = ReadFile(folder_ / "Velmora.ini");
+  EXPECT_EQ(text.rfind("\xEF\xBB\xBF[Regional]\r\nLanguage=French\r\n", 0), 0u);
+  EXPECT_EQ(read_settings(folder_.path(), kScreen).language, 3);
+}
+
+TEST_F(SettingsTest, AFileOverOneMegabyteIsNotReadButLogged) {
+  const std::string head = "[Regional]\nLanguage=Russian\n[Junk]\n";
+  const std::string large = head + std::string((1u << 20) - head.size() + 1, 'x');
+  RecordingProtocol protocol;
+  WriteFile(folder_ / "Velmora.ini", large.substr(0, 1u << 20));
+  EXPECT_EQ(read_settings(folder_.path(), kScreen, &protocol).language, 2) << "exactly 1 MB is still read";
+  EXPECT_TRUE(protocol.lines().empty());
+
+  WriteFile(folder_ / "Velmora.ini", large);
+  EXPECT_EQ(read_settings(folder_.path(), kScreen, &protocol).language, 1);
+  ASSERT_EQ(protocol.lines().size(), 1u);
+  EXPECT_EQ(protocol.lines()[0].rfind(" ERROR READ_SETTINGS file too large, not read file=Velmora.ini size=", 0), 0u);
+  // Saving replaces it with a settings file of the normal size.
+  ASSERT_TRUE(write_settings(folder_.path(), default_settings(kScreen)).ok);
+  EXPECT_LT(std::filesystem::file_size(folder_ / "Velmora.ini"), 10000u);
 }
 
 TEST_F(SettingsTest, TextsAndSwitchesAreReadLeniently) {
