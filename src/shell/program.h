@@ -25,8 +25,16 @@
 //
 //   // Close box: if (RequestClose(program)) accept the close, else ignore
 //   // it: the engine is thinking, and the next controller tick shuts down
-//   // and calls hooks.close_window. Menu Exit: ShutDown(program).
-//   // SIGTERM/SIGINT: RequestClose(program, ShutdownOptions{.ask_questions = false}).
+//   // and calls hooks.close_window. Menu Exit: ShutDown(program); the
+//   // window then closes through hooks.close_window, at once or, while the
+//   // engine thinks, from the tick after the search has returned.
+//   // SIGTERM/SIGINT: a TerminationSignals object (termination_signals.h)
+//   // watched by a socket notifier; when Take() says one came:
+//   // RequestClose(program, ShutdownOptions{.ask_questions = false}) and
+//   // quit the event loop when it returns true (else hooks.close_window
+//   // follows). Stop the timers once program.shut_down() is true.
+//   // After start-up with report.out_of_memory the program has already
+//   // shut down (the message was shown) and hooks.close_window was called.
 //
 // Shut-down runs once, whichever path comes first; the give-away toggle
 // and the controller tick reach it through the session's shutdown hook.

@@ -81,6 +81,7 @@ void ProgramSteps::StopSearch(Program& program) {
   session.flags.stop_exit = true;
   session.flags.clock_running = false;
   session.engine().RequestStop();
+  session.engine().table().SetProgramStopping(true);
 }
 
 void ProgramSteps::LogStatistics(Program& program) { program.engine().WriteStatistics(); }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "control/controller_tick.h"
+#include "control/mode_switch.h"
 #include "control/playing_model.h"
 #include "shell/command_line.h"
 #include "support/recording_window.h"
@@ -75,6 +76,7 @@ TEST_F(ProgramTest, StartUpClaimsTheFolderAndShutDownKeepsSettingsAndProtocol) {
   EXPECT_TRUE(report.position_db_usable);
   ASSERT_NE(run->position_db(), nullptr);
   EXPECT_EQ(report.engine_name, "VELMORA ");
+  EXPECT_EQ(run->engine().table().capacity(), 1u << 15) << "sized at the opening, within the test's bound";
   // The caption of the level, model and time control closes the start.
   ASSERT_FALSE(run.window.captions.empty());
   EXPECT_EQ(run.window.captions.back().rfind("Velmora (6.55.0.15)  Hard.", 0), 0u) << run.window.captions.back();
@@ -200,25 +202,50 @@ TEST_F(ProgramTest, ShutDownRunsOnceWhicheverPathComesFirst) {
   EXPECT_EQ(run.windows_closed, 1);
 }
 
-TEST_F(ProgramTest, ClosingWhileTheEngineThinksStopsItAndShutsDownAtTheNextTick) {
+TEST_F(ProgramTest, ClosingDuringALongSearchEndsItAndShutsDownOnceItHasReturned) {
   ProgramRun run(folder_.path());
   ASSERT_TRUE(StartUp(*run).folder_ok);
   GameSession& session = run->session();
-  session.flags.engine_thinking = true;
-  EXPECT_FALSE(RequestClose(*run));
-  EXPECT_TRUE(session.engine().StopRequested());
-  EXPECT_FALSE(run->shut_down());
+  // The clock stands still: only the close can end the engine's search.
+  bool asked = false;
+  bool close_refused = false;
+  bool shut_down_under_the_search = false;
+  run.window.on_pump = [&] {
+    if (asked || !session.flags.engine_thinking) return;
+    asked = true;
+    close_refused = !RequestClose(*run);
+    UndoRepeatTick(session);  // the 50 ms timer fires while the search is on the stack
+    shut_down_under_the_search = run->shut_down();
+  };
+  RunModeSwitch(session, PlayingMode::ComputerComputer);
+  ControllerTick(session);
+  ASSERT_TRUE(asked) << "the search let the window process its events";
+  EXPECT_TRUE(close_refused);
+  EXPECT_FALSE(shut_down_under_the_search);
+  EXPECT_FALSE(session.flags.engine_thinking);
   EXPECT_FALSE(std::filesystem::exists(File("protocol.all")));
-  // A tick that comes while the search is still on the stack waits too.
-  UndoRepeatTick(session);
-  EXPECT_FALSE(run->shut_down());
 
-  session.flags.engine_thinking = false;  // the search has returned
   ControllerTick(session);
   EXPECT_TRUE(run->shut_down());
   EXPECT_TRUE(std::filesystem::exists(File("protocol.all")));
-  EXPECT_TRUE(std::filesystem::exists(File("Velmora.ini")));
+  EXPECT_NE(ReadFile(File("Velmora.ini")).find("Velm_vs_Velm=1"), std::string::npos);
   EXPECT_EQ(run.windows_closed, 1) << "the close box was refused, so the program closes the window";
+}
+
+TEST_F(ProgramTest, TheGiveawayToggleEndsTheRunAndTheNextStartPlaysGiveaway) {
+  {
+    ProgramRun run(folder_.path());
+    ASSERT_TRUE(StartUp(*run).folder_ok);
+    EXPECT_FALSE(run->engine().giveaway());
+    GiveawayToggle(run->session());
+    EXPECT_TRUE(run->shut_down());
+    EXPECT_EQ(run.windows_closed, 1);
+  }
+  ProgramRun next(folder_.path());
+  ASSERT_TRUE(StartUp(*next).folder_ok);
+  EXPECT_TRUE(next->engine().giveaway());
+  EXPECT_TRUE(next->settings().giveaway);
+  EXPECT_NE(ReadFile(File("protocol.vmr")).find("Velmora-Giveaway Version 6.55.0.14 "), std::string::npos);
 }
 
 class GamesDbAtExitTest : public ProgramTest {
