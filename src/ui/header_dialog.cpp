@@ -6,7 +6,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -40,6 +39,14 @@ QLabel* Caption(const InterfaceTexts& texts, int english_entry, QWidget* parent)
   return label;
 }
 
+// Every field becomes one PDN tag line: a line break pasted into it (or
+// brought in with the game) turns into a blank.
+std::string OneLine(const QLineEdit* edit) {
+  QString text = edit->text();
+  text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return ToUtf8(text);
+}
+
 }  // namespace
 
 HeaderDialog::HeaderDialog(const HeaderDialogFields& fields, const InterfaceTexts& texts, QWidget* parent)
@@ -51,9 +58,7 @@ HeaderDialog::HeaderDialog(const HeaderDialogFields& fields, const InterfaceText
   site_ = Edit(this, fields.site);
   white_ = Edit(this, fields.white);
   black_ = Edit(this, fields.black);
-  comment_ = new QPlainTextEdit(this);
-  comment_->setPlainText(Utf8(fields.comment));
-  comment_->setMaximumHeight(90);
+  comment_ = Edit(this, fields.comment);
 
   result_ = new QButtonGroup(this);
   auto* results = new QHBoxLayout;
@@ -84,12 +89,12 @@ HeaderDialog::HeaderDialog(const HeaderDialogFields& fields, const InterfaceText
 
 HeaderDialogFields HeaderDialog::fields() const {
   HeaderDialogFields fields;
-  fields.date = ToUtf8(date_->text());
-  fields.event = ToUtf8(event_->text());
-  fields.site = ToUtf8(site_->text());
-  fields.white = ToUtf8(white_->text());
-  fields.black = ToUtf8(black_->text());
-  fields.comment = ToUtf8(comment_->toPlainText());
+  fields.date = OneLine(date_);
+  fields.event = OneLine(event_);
+  fields.site = OneLine(site_);
+  fields.white = OneLine(white_);
+  fields.black = OneLine(black_);
+  fields.comment = OneLine(comment_);
   fields.result_item = result_->checkedId();
   return fields;
 }

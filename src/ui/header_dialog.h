@@ -2,7 +2,8 @@
 // comment (the game's Note) and the result. It edits the core's
 // HeaderDialogFields (records/game_header.h); applying them to the game's
 // header is the core's apply_header_dialog. Every text is outside text
-// and stays plain.
+// and stays plain. Every field is one line: each is written as a PDN tag,
+// which a line break would tear apart.
 #pragma once
 
 #include <QDialog>
@@ -12,7 +13,6 @@
 
 class QButtonGroup;
 class QLineEdit;
-class QPlainTextEdit;
 
 namespace velmora::ui {
 
@@ -30,7 +30,7 @@ class HeaderDialog : public QDialog {
   QLineEdit* site_edit() const { return site_; }
   QLineEdit* white_edit() const { return white_; }
   QLineEdit* black_edit() const { return black_; }
-  QPlainTextEdit* comment_edit() const { return comment_; }
+  QLineEdit* comment_edit() const { return comment_; }
   // The result items: 0 "1-0", 1 a draw, 2 "0-1", 3 "*".
   QButtonGroup* result_group() const { return result_; }
 
@@ -40,7 +40,7 @@ class HeaderDialog : public QDialog {
   QLineEdit* site_ = nullptr;
   QLineEdit* white_ = nullptr;
   QLineEdit* black_ = nullptr;
-  QPlainTextEdit* comment_ = nullptr;
+  QLineEdit* comment_ = nullptr;
   QButtonGroup* result_ = nullptr;
 };
 

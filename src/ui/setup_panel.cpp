@@ -3,7 +3,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>

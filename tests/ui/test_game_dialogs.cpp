@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -37,7 +36,7 @@ TEST(HeaderDialog, LeavesTheUsersEditsInTheFieldsOnOk) {
     EXPECT_EQ(dialog->white_edit()->text(), "<img src=x>");  // shown as it is written
     dialog->black_edit()->clear();
     QTest::keyClicks(dialog->black_edit(), "Ana");
-    QTest::keyClicks(dialog->comment_edit(), "Played at <home>");
+    dialog->comment_edit()->setText("Played at\n<home>");  // pasted over two lines
     QTest::mouseClick(dialog->result_group()->button(2), Qt::LeftButton);  // "0-1"
     QTest::mouseClick(DialogButton(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
   });
@@ -45,7 +44,7 @@ TEST(HeaderDialog, LeavesTheUsersEditsInTheFieldsOnOk) {
   EXPECT_EQ(fields.white, "<img src=x>");
   EXPECT_EQ(fields.event, "Club <b>final</b>");
   EXPECT_EQ(fields.black, "Ana");
-  EXPECT_EQ(fields.comment, "Played at <home>");
+  EXPECT_EQ(fields.comment, "Played at <home>");  // one line: it becomes a PDN tag
   EXPECT_EQ(fields.result_item, 2);
 }
 

@@ -81,6 +81,20 @@ TEST(MovesGrid, UndoLeavesTheMoveAheadGreyedUntilAnotherMoveReplacesIt) {
   EXPECT_EQ(h.grid.model()->rowCount(), 2);
 }
 
+TEST(MovesGrid, AGameBlackBeganLeavesWhitesFirstCellEmpty) {
+  GridHarness h;
+  h.game.SetUp(Position::Initial(), kBlack);
+  h.grid.Refresh();
+  EXPECT_EQ(h.Selected(), std::make_pair(-1, -1));
+  h.Play("h6", "g5");
+  EXPECT_EQ(h.Cell(0, 1), "");
+  EXPECT_EQ(h.Cell(0, 2), "h6-g5");
+  EXPECT_EQ(h.Selected(), std::make_pair(0, 2));
+  h.Play("c3", "d4");
+  EXPECT_EQ(h.Cell(1, 1), "c3-d4");
+  EXPECT_EQ(h.Selected(), std::make_pair(1, 1));
+}
+
 TEST(MovesGrid, ANewGameShrinksTheGridToOneEmptyRow) {
   GridHarness h;
   for (const auto& [from, to] : {std::pair{"c3", "d4"}, {"h6", "g5"}, {"b2", "c3"}, {"g7", "h6"}}) h.Play(from, to);
