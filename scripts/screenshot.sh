@@ -61,17 +61,25 @@ output="$(cd "$(dirname "$output")" && pwd)/$(basename "$output")"
 VELMORA_HOME="$home" PROGRAM="$program" OUTPUT="$output" WAIT_SECONDS="$wait_seconds" \
   xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" bash -c '
     set -euo pipefail
+    # The largest window of the program: the main window, not the
+    # start-up screen or a helper window of the toolkit.
+    main_window() {
+      xwininfo -root -tree 2>/dev/null | awk "/\(\"velmora\"/ {
+        for (i = 1; i <= NF; ++i)
+          if (\$i ~ /^[0-9]+x[0-9]+\+/) { split(\$i, size, /[x+]/); area = size[1] * size[2] }
+        if (area > best) { best = area; id = \$1 }
+      } END { if (best > 0) print id }"
+    }
     "$PROGRAM" >/dev/null 2>&1 &
     pid=$!
-    window=""
-    for _ in $(seq 1 100); do
-      window="$(xwininfo -root -tree 2>/dev/null | awk "/\"velmora\"/ && /\\(\"velmora\"/ {print \$1; exit}")"
-      if [ -n "$window" ]; then break; fi
+    for _ in $(seq 1 150); do
+      if [ -n "$(main_window)" ]; then break; fi
       if ! kill -0 "$pid" 2>/dev/null; then echo "screenshot: the program ended early" >&2; exit 1; fi
       sleep 0.2
     done
-    if [ -z "$window" ]; then echo "screenshot: no window appeared" >&2; kill "$pid"; exit 1; fi
     sleep "$WAIT_SECONDS"
+    window="$(main_window)"
+    if [ -z "$window" ]; then echo "screenshot: no window appeared" >&2; kill "$pid"; exit 1; fi
     import -window "$window" "$OUTPUT"
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true

@@ -252,7 +252,12 @@ QSize BoardWidget::sizeHint() const {
   return {side, side};
 }
 
-QSize BoardWidget::minimumSizeHint() const { return sizeHint(); }
+// The window may shrink below the board: the square size follows the
+// window's height, not the other way round.
+QSize BoardWidget::minimumSizeHint() const {
+  const int side = 8 * std::min(square_size_, kSmallestNumberedSquare) + 2 * Margin();
+  return {side, side};
+}
 
 void BoardWidget::showEvent(QShowEvent* event) {
   // The square size follows the height of the window the board sits in.
@@ -267,7 +272,9 @@ void BoardWidget::showEvent(QShowEvent* event) {
 }
 
 bool BoardWidget::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == watched_window_ && event->type() == QEvent::Resize && follow_window_height_)
+  // Start-up sizes the window from the settings; the squares follow once it is done.
+  const bool starting = session_ != nullptr && session_->flags.startup_running;
+  if (watched == watched_window_ && event->type() == QEvent::Resize && follow_window_height_ && !starting)
     FitWindowHeight(static_cast<QResizeEvent*>(event)->size().height());
   return QWidget::eventFilter(watched, event);
 }
@@ -354,6 +361,7 @@ void BoardWidget::paintEvent(QPaintEvent*) {
   DrawSquareNumbers(painter);
   DrawHints(painter);
   if (look_.edge_labels_shown) DrawEdgeLabels(painter);
+  DrawWhoIsWho(painter);
   DrawDraggedPiece(painter);
 }
 
@@ -419,6 +427,32 @@ void BoardWidget::DrawEdgeLabels(QPainter& painter) const {
     draw(QRect(board.left() + along, board.bottom() + 1, square_size_, margin), labels.bottom[static_cast<std::size_t>(i)]);
     draw(QRect(board.left() - margin, board.top() + along, margin, square_size_), labels.left[static_cast<std::size_t>(i)]);
     draw(QRect(board.right() + 1, board.top() + along, margin, square_size_), labels.right[static_cast<std::size_t>(i)]);
+  }
+}
+
+// Who plays which colour: in the left corners of the frame, beside each
+// side's first row, a person for the human or a screen for the engine, in
+// the colour of that side's pieces.
+void BoardWidget::DrawWhoIsWho(QPainter& painter) const {
+  const int margin = Margin();
+  if (session_ == nullptr || margin < 16) return;
+  const QRect board = BoardRect();
+  const int bottom_side = white_at_bottom(rotated()) ? kWhite : kBlack;
+  for (const int side : {kWhite, kBlack}) {
+    const int top = side == bottom_side ? board.bottom() + 1 : board.top() - margin;
+    const QRectF box = QRectF(board.left() - margin, top, margin, margin).adjusted(4, 4, -4, -4);
+    const bool white = side == kWhite;
+    painter.setPen(QPen(white ? QColor(0x30, 0x30, 0x30) : QColor(0xD0, 0xD0, 0xD0), 1.2));
+    painter.setBrush(white ? QColor(0xF4, 0xF0, 0xE6) : QColor(0x20, 0x20, 0x20));
+    const double w = box.width();
+    if (human_plays(session_->flags.mode, side)) {
+      painter.drawEllipse(QRectF(box.left() + w * 0.32, box.top(), w * 0.36, w * 0.36));
+      painter.drawRoundedRect(QRectF(box.left() + w * 0.12, box.top() + w * 0.42, w * 0.76, w * 0.58), w * 0.25,
+                              w * 0.25);
+    } else {
+      painter.drawRoundedRect(QRectF(box.left(), box.top() + w * 0.05, w, w * 0.68), w * 0.1, w * 0.1);
+      painter.drawRect(QRectF(box.left() + w * 0.3, box.top() + w * 0.8, w * 0.4, w * 0.15));
+    }
   }
 }
 

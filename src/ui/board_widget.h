@@ -78,7 +78,7 @@ class BoardWidget : public QWidget {
   int squareSize() const { return square_size_; }
   void SetSquareSize(int square_size);
   // Whether the square size follows the height of the top-level window
-  // (off during start-up).
+  // (it never does while the attached session's start-up runs).
   void SetFollowWindowHeight(bool follow);
   // Applies the square size rule for a window `height` pixels high.
   void FitWindowHeight(int height);
@@ -134,6 +134,7 @@ class BoardWidget : public QWidget {
   void DrawHints(QPainter& painter) const;
   void DrawEdgeLabels(QPainter& painter) const;
   void DrawDraggedPiece(QPainter& painter) const;
+  void DrawWhoIsWho(QPainter& painter) const;
   QPixmap PiecePicture(int code) const;
   // The move display.
   void ShowNextFrame();
