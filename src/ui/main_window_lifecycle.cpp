@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -17,6 +18,7 @@
 #include "shell/program_folder.h"
 #include "ui/board_widget.h"
 #include "ui/forecast_panel.h"
+#include "ui/load_progress_panel.h"
 #include "ui/main_window.h"
 #include "ui/menu_texts.h"
 #include "ui/session_game_files.h"
@@ -27,6 +29,14 @@ namespace velmora::ui {
 MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
   StopTimers();
+  // The widgets that show the game go before the program that owns it:
+  // Qt would delete them only after the members, and the board still
+  // watches the window's events on its way out.
+  program_->session().SetSearchDisplay(nullptr);
+  board_->AttachSession(nullptr);
+  delete takeCentralWidget();
+  statusBar()->removeWidget(load_progress_);
+  delete load_progress_;
 }
 
 GameSession* MainWindow::session() const { return started_ ? &program_->session() : nullptr; }

@@ -113,6 +113,7 @@ TEST(MainWindowLife, StartUpTakesTheFolderAndCloseLeavesSettingsAndProtocol) {
   TemporaryFolder home;
   {
     Desk desk(home.path());
+    desk.window->show();  // a shown window is taken apart with the game it shows
     EXPECT_TRUE(std::filesystem::exists(home / std::string(kProtocolLockName)));
     const std::string protocol = ReadFile(home / std::string(kProtocolFileName));
     EXPECT_NE(protocol.find("Version 6.55.0.14"), std::string::npos) << protocol;
