@@ -106,9 +106,7 @@ void MainWindow::BuildTimers() {
 void MainWindow::OnControllerTick() {
   GameSession* game = session();
   if (game == nullptr || shut_down_) return;
-  ++tick_depth_;
   ControllerTick(*game);
-  --tick_depth_;
   if (shut_down_) return;  // the tick ended the program
   controller_timer_.setInterval(game->controller_interval_ms);
   SyncWithSession();

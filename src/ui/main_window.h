@@ -1,6 +1,7 @@
 // The main window of the desktop program: the board in the centre, the
 // clocks above it, the moves grid, the forecast and the search info line
-// beside it, the menus and the tool bar. It starts the program at its
+// beside it (room below them for the notation view, the best lines and
+// the forecast chart), the menus and the tool bar. It starts the program at its
 // first show, drives the game session with the four timers and shuts the
 // program down once, whichever way it is closed.
 #pragma once
@@ -19,7 +20,6 @@
 #include "ui/main_menu_actions.h"
 #include "ui/window_adapter.h"
 
-class QActionGroup;
 class QKeyEvent;
 class QToolBar;
 
@@ -28,7 +28,6 @@ class GameSession;
 class Program;
 struct Settings;
 struct ClockFace;
-struct InfoPanel;
 struct RecordedHalfMove;
 }  // namespace velmora
 
@@ -180,10 +179,6 @@ class MainWindow : public QMainWindow {
 
   bool started_ = false;
   bool shut_down_ = false;
-  // Set when the window was asked to close from inside a search: the
-  // outermost tick finishes the close once the search has returned.
-  bool close_pending_ = false;
-  int tick_depth_ = 0;
 };
 
 }  // namespace velmora::ui

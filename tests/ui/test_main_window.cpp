@@ -248,6 +248,34 @@ TEST(MainWindowPlay, UndoWhileTheEngineThinksTakesTheHumanMoveBack) {
   EXPECT_EQ(desk.session().record().npxoda, 1);
 }
 
+TEST(MainWindowLife, ClosingWhileTheEngineThinksEndsTheSearchThenShutsDown) {
+  TemporaryFolder home;
+  {
+    Desk desk(home.path());
+    desk.window->show();
+    desk.Trigger("QUARNELYou3");  // Computer - Player: the engine opens
+    desk.QuickEngine(6000);
+    desk.Trigger("hard");
+    bool closed_while_thinking = false;
+    QTimer close_soon;
+    close_soon.setInterval(50);
+    QObject::connect(&close_soon, &QTimer::timeout, [&] {
+      if (!desk.session().flags.engine_thinking || closed_while_thinking) return;
+      closed_while_thinking = true;
+      desk.window->close();
+    });
+    close_soon.start();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(desk.WaitFor([&] { return desk.window->shut_down(); }, 10000));
+    EXPECT_TRUE(closed_while_thinking);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(desk.window->isVisible());
+  }
+  EXPECT_TRUE(std::filesystem::exists(home / "Velmora.ini"));
+  EXPECT_TRUE(std::filesystem::exists(home / std::string(kCumulativeProtocolName)));
+}
+
 TEST(MainWindowMenus, RussianRelabelsTheMenus) {
   TemporaryFolder home;
   Desk desk(home.path());
