@@ -53,6 +53,7 @@ void BoardWidget::AttachSession(GameSession* session) {
   showing_frame_ = false;
   frame_timer_.stop();
   hints_.clear();
+  selected_ = 0;
   EndDrag();
   update();
 }
@@ -65,6 +66,8 @@ BoardSquares BoardWidget::ShownSquares() const {
 // --- Calls of the window port -----------------------------------------------------
 
 void BoardWidget::RefreshBoard() {
+  // The game changed: a piece picked up by a click is put back.
+  selected_ = 0;
   // Anything but the move being shown (undo, a new game, set-up) ends the
   // move display at once.
   if (animating()) {
@@ -85,6 +88,7 @@ void BoardWidget::ShowHints(const std::vector<int>& display_squares) {
 
 void BoardWidget::ShowPlayedMove(const PlayedMove& move) {
   hints_.clear();
+  selected_ = 0;
   std::vector<MoveDisplayFrame> frames = move_display_frames(move);
   if (frames_.size() + frames.size() > kMostQueuedFrames) frames_.clear();
   frames_.insert(frames_.end(), frames.begin(), frames.end());
@@ -165,6 +169,7 @@ void BoardWidget::RotateBoard() {
     own_rotated_ = turned;
   // Hints name display squares, which now show other board squares.
   hints_.clear();
+  selected_ = 0;
   update();
   emit rotationChanged(turned);
 }
@@ -360,6 +365,7 @@ void BoardWidget::paintEvent(QPaintEvent*) {
   DrawCells(painter, squares);
   DrawSquareNumbers(painter);
   DrawHints(painter);
+  DrawSelection(painter);
   if (look_.edge_labels_shown) DrawEdgeLabels(painter);
   DrawWhoIsWho(painter);
   DrawDraggedPiece(painter);
@@ -430,6 +436,20 @@ void BoardWidget::DrawEdgeLabels(QPainter& painter) const {
   }
 }
 
+// A green ring, unlike the yellow hint frames: "this piece is picked up".
+void BoardWidget::DrawSelection(QPainter& painter) const {
+  if (selected_ == 0 || session_ == nullptr) return;
+  const int code = ShownSquares()[At(board_square_shown(selected_, rotated()))];
+  if (!BelongsTo(code, session_->side_to_move())) return;
+  const QRectF square = DisplaySquareRect(selected_);
+  painter.save();
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(QColor(0x7C, 0xF0, 0x6A, 230), std::max(2.0, square_size_ / 14.0)));
+  painter.drawEllipse(square.adjusted(square_size_ * 0.06, square_size_ * 0.06, -square_size_ * 0.06,
+                                      -square_size_ * 0.06));
+  painter.restore();
+}
+
 // Who plays which colour: in the left corners of the frame, beside each
 // side's first row, a person for the human or a screen for the engine, in
 // the colour of that side's pieces.
@@ -481,6 +501,7 @@ bool BoardWidget::InputEnabled() const { return session_ != nullptr; }
 void BoardWidget::EndDrag() {
   drag_start_ = drag_over_ = 0;
   drag_accepted_ = dragging_ = false;
+  unsetCursor();
 }
 
 void BoardWidget::mousePressEvent(QMouseEvent* event) {
@@ -504,6 +525,7 @@ void BoardWidget::mouseMoveEvent(QMouseEvent* event) {
   if (!dragging_ && (cursor_ - press_point_).manhattanLength() >= QApplication::startDragDistance()) dragging_ = true;
   if (!dragging_) return;
   const int over = DisplaySquareAt(cursor_);
+  selected_ = 0;
   if (over != drag_over_) {
     if (over == 0) {
       DragOver(*session_, drag_start_, drag_over_, /*leave=*/true);
@@ -512,6 +534,7 @@ void BoardWidget::mouseMoveEvent(QMouseEvent* event) {
       drag_accepted_ = DragOver(*session_, drag_start_, over);
     }
     drag_over_ = over;
+    setCursor(drag_accepted_ ? Qt::ClosedHandCursor : Qt::ForbiddenCursor);
   }
   update();
 }
@@ -530,6 +553,8 @@ void BoardWidget::mouseReleaseEvent(QMouseEvent* event) {
     // The second drag event of a click: it may complete a click-click move,
     // which the next controller tick plays.
     DragOver(*session_, start, start);
+    const int code = session_->board()[board_square_shown(start, rotated())];
+    selected_ = !session_->flags.req_drop && BelongsTo(code, session_->side_to_move()) ? start : 0;
   }
 }
 

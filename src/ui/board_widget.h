@@ -132,6 +132,7 @@ class BoardWidget : public QWidget {
   void DrawCells(QPainter& painter, const BoardSquares& squares) const;
   void DrawSquareNumbers(QPainter& painter) const;
   void DrawHints(QPainter& painter) const;
+  void DrawSelection(QPainter& painter) const;
   void DrawEdgeLabels(QPainter& painter) const;
   void DrawDraggedPiece(QPainter& painter) const;
   void DrawWhoIsWho(QPainter& painter) const;
@@ -171,6 +172,9 @@ class BoardWidget : public QWidget {
   bool dragging_ = false;
   QPoint press_point_;
   QPoint cursor_;
+  // The piece a click picked up for a click-click move (a display square;
+  // 0: none), marked until the move is played or another click is made.
+  int selected_ = 0;
 };
 
 }  // namespace velmora::ui

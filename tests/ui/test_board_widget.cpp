@@ -161,7 +161,11 @@ TEST(BoardWidget, TheSquaresFollowTheWindowHeight) {
 TEST(BoardWidget, ClickClickAndDragAndDropMovesReachTheGameRecord) {
   AttachedBoard h;
   // Click-click: the move is requested and played by the next tick.
+  const QRect c3 = h.board.DisplaySquareRect(display_square_showing(Sq("c3"), h.board.rotated()));
+  const QPoint ring = c3.center() + QPoint(0, c3.height() / 2 - 3);
+  const int unmarked = Render(h.board).pixelColor(ring).lightness();
   h.Click("c3");
+  EXPECT_GT(Render(h.board).pixelColor(ring).lightness(), unmarked + 40) << "the picked-up piece is marked";
   h.Click("d4");
   ASSERT_TRUE(h.session->flags.req_drop);
   ControllerTick(*h.session);
