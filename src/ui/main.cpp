@@ -1,12 +1,23 @@
 // velmora: the desktop program.
 #include <QApplication>
 
+#include <string>
+#include <vector>
+
 #include "ui/main_window.h"
+#include "ui/shutdown_signal_notifier.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Velmora");
-  velmora::ui::MainWindow window;
+  QApplication::setApplicationDisplayName("Velmora");
+  velmora::ui::MainWindowOptions options;
+  for (int i = 1; i < argc; ++i) options.arguments.emplace_back(argv[i]);
+  velmora::ui::MainWindow window(options);
+  // A logout or Ctrl+C closes the program as its Exit does, asking nothing.
+  velmora::ui::ShutdownSignalNotifier termination;
+  QObject::connect(&termination, &velmora::ui::ShutdownSignalNotifier::shutdownRequested, &window,
+                   [&window] { window.ShutDownQuietly(); });
   window.show();
   return QApplication::exec();
 }

@@ -1,22 +1,184 @@
-// The main window of the desktop program.
+// The main window of the desktop program: the board in the centre, the
+// clocks above it, the moves grid, the forecast and the search info line
+// beside it (room below them for the notation view, the best lines and
+// the forecast chart), the menus and the tool bar. It starts the program at its
+// first show, drives the game session with the four timers and shuts the
+// program down once, whichever way it is closed.
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/millisecond_clock.h"
+#include "ui/main_menu_actions.h"
+#include "ui/window_adapter.h"
+
+class QKeyEvent;
+class QToolBar;
+
+namespace velmora {
+class GameSession;
+class Program;
+struct Settings;
+struct ClockFace;
+struct RecordedHalfMove;
+}  // namespace velmora
 
 namespace velmora::ui {
 
 class BoardWidget;
+class ClocksPanel;
+class ForecastDisplay;
+class ForecastPanel;
+class LoadProgressPanel;
+class MenuTexts;
+class MoveInputField;
+class MovesGrid;
+class SetupPanel;
+class SessionGameFiles;
+class StartupScreen;
+
+struct MainWindowOptions {
+  // The program folder; empty: the executable's folder or VELMORA_HOME.
+  std::filesystem::path folder;
+  // The command-line switches ("/s", "/r", "/c", "/deb", "/fly").
+  std::vector<std::string> arguments;
+  // Memory for the engine's tables: an upper bound on the transposition
+  // table (0: none) and the machine's memory in MiB (below 0: asked of
+  // the system). Tests keep both small.
+  std::uint64_t most_table_entries = 0;
+  long long physical_memory_mib = -1;
+  // Small windows answered at once (widget tests).
+  DialogMode dialogs = DialogMode::Modal;
+  // Ends the process after a start that cannot go on (error 3314); the
+  // default leaves the event loop with exit code 1.
+  std::function<void()> terminate;
+};
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit MainWindow(QWidget* parent = nullptr);
+  explicit MainWindow(MainWindowOptions options = {}, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   BoardWidget* board() const { return board_; }
+  WindowAdapter& adapter() { return adapter_; }
+  Program& program() const { return *program_; }
+  // The game session once start-up has begun; null before.
+  GameSession* session() const;
+  MoveInputField* move_field() const { return move_field_; }
+  MovesGrid* moves_grid() const { return moves_grid_; }
+  SetupPanel* setup_panel() const { return setup_panel_; }
+  LoadProgressPanel* load_progress() const { return load_progress_; }
+  bool shut_down() const { return shut_down_; }
+
+  // Runs the start-up sequence (the first show does it too).
+  void StartUp();
+  // The orderly shut-down without questions (SIGTERM, SIGINT).
+  void ShutDownQuietly();
+
+  // --- What the window adapter shows --------------------------------------
+  void ShowBoardPosition();
+  void ShowHints(const std::vector<int>& display_squares);
+  void ShowClocks(const ClockFace& white, const ClockFace& black);
+  void OnHalfMoveRecorded(const RecordedHalfMove& move);
+  void PlayMoveSound(int times, int gap_ms);
+  // Called after every pump of events from inside a search: carries out a
+  // click-click move the user made while the engine ponders.
+  void AfterEventPump();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  BoardWidget* board_;
+  // Layout (main_window.cpp).
+  void BuildLayout();
+  void BuildTimers();
+  QWidget* BuildSidePanel();
+  // Life cycle.
+  void CreateProgram();
+  void ApplyStartSettings();
+  // The window's own menu states and places, for the settings file.
+  void CollectWindowSettings(Settings& settings) const;
+  void StopTimers();
+  void Terminate();
+  // The timers: each runs its core tick, then brings the window up to date.
+  void OnControllerTick();
+  void OnUndoRepeatTick();
+  void OnClockTick();
+  void OnAnalysisButtonsTick();
+  // Everything the window shows that follows the session's state.
+  void SyncWithSession();
+  void RefreshMovesGrid();
+
+  // Menus and tool bar (main_window_menus.cpp).
+  void BuildMenus();
+  void BuildToolBar();
+  void ApplyLanguage();
+  void SyncMenus();
+  void RunGameCommand(const std::function<void(GameSession&)>& command);
+  void ChooseLanguage(int language);
+  void ShowAbout();
+  void ShowStatistics();
+  void ShowSetTime();
+  bool HandleKey(QKeyEvent* event);
+  // The board's looks.
+  void RotateBoard();
+  void ToggleNotation();
+  void SetSquareNumberPlace(int place);
+  void ToggleEdgeLabels();
+  void ChangeImages();
+  void ChangeFons();
+  void ChooseEdgeLabelFont();
+  void ChooseNumberColour();
+  void ToggleSound();
+  // The settings written at once (Sound does it).
+  void SaveSettingsNow();
+
+  // Game files and the clipboard (main_window_files.cpp).
+  void LoadGame();
+  void SaveGame();
+  void PasteGame();
+  void CopyGame();
+  void EditHeader();
+
+  MainWindowOptions options_;
+  WindowAdapter adapter_;
+  SteadyMillisecondClock clock_;
+  std::unique_ptr<Program> program_;
+  std::unique_ptr<SessionGameFiles> game_files_;
+  std::unique_ptr<MenuTexts> texts_;
+  MainMenuActions actions_;
+  std::filesystem::path program_folder_;
+  StartupScreen* startup_screen_ = nullptr;
+
+  BoardWidget* board_ = nullptr;
+  ClocksPanel* clocks_ = nullptr;
+  MovesGrid* moves_grid_ = nullptr;
+  ForecastPanel* forecast_ = nullptr;
+  std::unique_ptr<ForecastDisplay> forecast_display_;
+  SetupPanel* setup_panel_ = nullptr;
+  MoveInputField* move_field_ = nullptr;
+  LoadProgressPanel* load_progress_ = nullptr;
+  QToolBar* tool_bar_ = nullptr;
+
+  QTimer controller_timer_;
+  QTimer undo_repeat_timer_;
+  QTimer clock_timer_;
+  QTimer analysis_buttons_timer_;
+
+  bool started_ = false;
+  bool shut_down_ = false;
 };
 
 }  // namespace velmora::ui

@@ -1,0 +1,189 @@
+// Start-up at the first show and the one orderly shut-down, whichever way
+// the window is closed.
+
+// The core's headers come before Qt's: Qt's `slots` keyword macro would
+// clash with a member of the endgame caches.
+#include "shell/program.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "control/game_session.h"
+#include "shell/board_view.h"
+#include "shell/program_folder.h"
+#include "ui/board_widget.h"
+#include "ui/forecast_panel.h"
+#include "ui/load_progress_panel.h"
+#include "ui/main_window.h"
+#include "ui/menu_texts.h"
+#include "ui/session_game_files.h"
+#include "ui/startup_screen.h"
+
+namespace velmora::ui {
+
+MainWindow::~MainWindow() {
+  qApp->removeEventFilter(this);
+  StopTimers();
+  // The widgets that show the game go before the program that owns it:
+  // Qt would delete them only after the members, and the board still
+  // watches the window's events on its way out.
+  program_->session().SetSearchDisplay(nullptr);
+  board_->AttachSession(nullptr);
+  delete takeCentralWidget();
+  statusBar()->removeWidget(load_progress_);
+  delete load_progress_;
+}
+
+GameSession* MainWindow::session() const { return started_ ? &program_->session() : nullptr; }
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The first activation starts the program, once the window is on screen.
+  if (!started_) QTimer::singleShot(0, this, &MainWindow::StartUp);
+}
+
+void MainWindow::CreateProgram() {
+  ProgramOptions options;
+  options.arguments = options_.arguments;
+  program_folder_ = options_.folder.empty() ? program_folder() : options_.folder;
+  options.folder = program_folder_;
+  options.most_table_entries = options_.most_table_entries;
+  options.physical_memory_mib = options_.physical_memory_mib;
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    options.screen = ScreenSize{screen->geometry().width(), screen->geometry().height()};
+  program_ = std::make_unique<Program>(options, adapter_, clock_);
+  program_->hooks.collect_window_settings = [this](Settings& settings) { CollectWindowSettings(settings); };
+  program_->hooks.close_window = [this] {
+    shut_down_ = true;
+    close();
+  };
+  GameSession& game = program_->session();
+  game.hooks.terminate_process = [this] { Terminate(); };
+  // The window hears of every half-move after the protocol has it.
+  adapter_.ChainHalfMoveObserver(&game.half_move_observer());
+  game.SetHalfMoveObserver(&adapter_);
+  game_files_ = std::make_unique<SessionGameFiles>(*program_);
+  game.SetGameFileLoader(game_files_.get());
+}
+
+void MainWindow::StartUp() {
+  if (started_) return;
+  started_ = true;
+  board_->AttachSession(&program_->session());
+  startup_screen_->show();
+  startup_screen_->repaint();  // start-up runs before the event loop paints
+  const StartupReport& report = velmora::StartUp(*program_);
+  startup_screen_->close();
+  if (report.folder_ok && !report.out_of_memory) ApplyStartSettings();
+  // A folder that is not ours still gets its first tick: it shows error
+  // 3314 and ends the program without touching the files.
+  controller_timer_.start();
+  undo_repeat_timer_.start();
+  clock_timer_.start();
+  analysis_buttons_timer_.start();
+}
+
+void MainWindow::ApplyStartSettings() {
+  GameSession& game = program_->session();
+  const Settings& settings = program_->settings();
+  game.settings.language = static_cast<int>(game.texts.language());
+  game.engine().settings().report.language = game.texts.language();
+  game.engine().settings().report.notation = game.play.notation;
+  game.engine().settings().report.panel_details = settings.details;
+  const StartupReport& report = program_->startup_report();
+  if (report.sound_available && board_->LoadMoveSound(report.move_sound)) {
+    board_->SetSoundOn(game.play.sound);
+  } else {
+    game.play.sound = false;
+    actions_.sound->setEnabled(false);
+  }
+  board_->SetLook(board_look_from(settings, board_->pictureCount(), board_->backgroundCount()));
+  move(settings.left, settings.top);
+  resize(width(), settings.board_size);
+  board_->SetFollowWindowHeight(true);
+  ApplyLanguage();
+  SyncWithSession();
+}
+
+void MainWindow::CollectWindowSettings(Settings& settings) const {
+  const GameSession& game = program_->session();
+  const Settings& kept = game.settings;
+  settings.language = static_cast<int>(game.texts.language());
+  settings.save_on_exit = kept.save_on_exit;
+  settings.games_db = kept.games_db;
+  settings.short_notation = kept.short_notation;
+  settings.moves_at_line = kept.moves_at_line;
+  settings.details = kept.details;
+  settings.chart_of_forecast = kept.chart_of_forecast;
+  settings.history_of_moves = kept.history_of_moves;
+  settings.bestlines = kept.bestlines;
+  settings.view_of_tool_bar = kept.view_of_tool_bar;
+  store_board_look(board_->look(), settings);
+  settings.path_file = kept.path_file;
+  settings.index_of_open_game = kept.index_of_open_game;
+  settings.index_of_save_game = kept.index_of_save_game;
+  settings.sound_on = game.play.sound;
+  settings.left = x();
+  settings.top = y();
+  settings.board_size = height();
+}
+
+void MainWindow::SaveSettingsNow() {
+  if (!started_ || shut_down_ || program_->settings_files().reading()) return;
+  Settings window_state = program_->settings();
+  CollectWindowSettings(window_state);
+  program_->settings_files().Write(program_->SettingsToWrite(window_state));
+}
+
+void MainWindow::StopTimers() {
+  controller_timer_.stop();
+  undo_repeat_timer_.stop();
+  clock_timer_.stop();
+  analysis_buttons_timer_.stop();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!started_ || shut_down_ || program_->shut_down()) {
+    shut_down_ = true;
+    StopTimers();
+    event->accept();
+    return;
+  }
+  ShutdownOptions options;
+  options.ask_questions = adapter_.dialog_mode() == DialogMode::Modal;
+  if (RequestClose(*program_, options)) {
+    shut_down_ = true;
+    StopTimers();
+    event->accept();
+  } else {
+    // The engine is still thinking: the controller tick shuts down once
+    // its search has returned and closes the window then.
+    event->ignore();
+  }
+}
+
+void MainWindow::ShutDownQuietly() {
+  adapter_.SetDialogMode(DialogMode::AnswerAtOnce);
+  // A small window waiting for an answer would hold the shut-down.
+  for (int i = 0; i < 8 && QApplication::activeModalWidget() != nullptr; ++i) QApplication::activeModalWidget()->close();
+  QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void MainWindow::Terminate() {
+  // Error 3314: nothing of the folder is touched, no settings are saved.
+  shut_down_ = true;
+  StopTimers();
+  hide();
+  if (options_.terminate) {
+    options_.terminate();
+  } else {
+    QCoreApplication::exit(1);
+  }
+}
+
+}  // namespace velmora::ui

@@ -1,0 +1,52 @@
+// The game files of the running program: the session's loader reads the
+// file the Load game request named (PDN and text by the game reader, any
+// other extension as the program's own file), and the window's commands
+// save the game, copy it and paste a game or a position.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "control/session_ports.h"
+#include "records/game_reader.h"
+#include "records/move_file.h"
+
+namespace velmora {
+class Program;
+class GameSession;
+}  // namespace velmora
+
+namespace velmora::ui {
+
+class SessionGameFiles final : public GameFileLoader {
+ public:
+  explicit SessionGameFiles(Program& program) : program_(program) {}
+
+  // Asked between the games of a long file: the progress panel's Stop.
+  void SetStopQuery(std::function<bool()> stop_requested) { stop_requested_ = std::move(stop_requested); }
+
+  bool LoadGame(const std::filesystem::path& file) override;
+  // Position files come with the position tools.
+  bool LoadPosition(const std::filesystem::path& file) override {
+    (void)file;
+    return false;
+  }
+
+  // Reads a game from the clipboard's text, or sets up a position given
+  // as a FEN. False (with the message shown) when it holds neither.
+  bool PasteGame(const std::string& text);
+  // The save dialog and the form chosen in it.
+  void SaveGame();
+  // The game as PDN text.
+  std::string GameText();
+
+ private:
+  MoveFileExtras Extras() const;
+  ReaderOptions Options() const;
+
+  Program& program_;
+  std::function<bool()> stop_requested_;
+};
+
+}  // namespace velmora::ui
