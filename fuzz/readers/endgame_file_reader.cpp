@@ -51,8 +51,8 @@ void UnpackArchive(Input input, const std::filesystem::path& folder) {
 // "16" (eight men against a king is the class of the seed's "16" file).
 constexpr const char* kProbedPositions[] = {
     "W:W18:B14",          "B:WK18:B14",         "W:W22,K5:B13",         "B:W9,10:B23,K30",
-    "W:WK1:BK32",         "B:W5,6,7:BK28",      "W:W1,2,3,4:B29,30,31,32", "B:WK1,K2,3,4,5,6:B27,28,29,30",
-    "W:W1,2,3,4,5,6,7,8:BK32", "B:W5,6,7,9,10,11,13,14:BK30",
+    "W:WK1:BK32",         "B:W5,6,7:BK28",      "W:W29,30,31,32:B1,2,3,4", "B:WK1,K2,5,6,7,8:B23,24,27,28",
+    "W:W5,6,7,8,9,10,11,12:BK32", "B:W5,6,7,9,10,11,13,14:BK30",
 };
 
 void ProbeEverything(EndgameFiles& databases) {
