@@ -18,35 +18,13 @@
 #include "search/move_decision.h"
 #include "support/endgame_probing.h"
 #include "support/search_setup.h"
+#include "support/played_game.h"
 #include "support/temporary_folder.h"
 
 namespace velmora {
 namespace {
 
-// The positions before every half-move of a game played here, for the
-// repetition tests of the engine and of the game.
-class GamePositions final : public GameRecordPort, public GameHistory {
- public:
-  GameHistory* History() override { return this; }
-  int FullMoveCount() const override { return static_cast<int>(moves_.size()); }
-  const BoardSquares* SquaresBefore(int full_move, int side) const override {
-    const FullMove& m = moves_[static_cast<std::size_t>(full_move - 1)];
-    const std::optional<BoardSquares>& squares = side == kWhite ? m.white : m.black;
-    return squares ? &*squares : nullptr;
-  }
-  void Record(const Position& before, int side) {
-    BoardSquares squares{};
-    for (int s = 1; s <= kSquareCount; ++s) squares[static_cast<std::size_t>(s - 1)] = before[s];
-    if (side == kWhite || moves_.empty()) moves_.emplace_back();
-    (side == kWhite ? moves_.back().white : moves_.back().black) = squares;
-  }
-
- private:
-  struct FullMove {
-    std::optional<BoardSquares> white, black;
-  };
-  std::vector<FullMove> moves_;
-};
+using testing::PlayedGame;
 
 // Every class of up to three pieces and three kings against one.
 class EndgameChoiceOnValuesTest : public ::testing::Test {
@@ -110,7 +88,7 @@ class EndgameChoiceOnValuesTest : public ::testing::Test {
   static testing::TemporaryFolder* folder_;
   NullProtocol protocol_;
   Engine engine_{protocol_, testing::SmallEngine()};
-  GamePositions game_;
+  PlayedGame game_;
   EndgameOpening opening_;
   std::unique_ptr<EndgameEngineLink> link_;
   std::unique_ptr<WorkerTables> scratch_ = WorkerTables::Create();
@@ -141,7 +119,7 @@ std::vector<NumberedPosition> LongestWins(EndgameFiles& files, WorkerTables& t, 
 // side to move wins before the game repeats a position three times or a
 // counting rule draws it.
 bool EndgameChoiceOnValuesTest::Converts(const NumberedPosition& start) {
-  game_ = GamePositions{};
+  game_ = PlayedGame{};
   std::vector<BoardSquares> positions{SquaresOf(start.position)};
   Position p = start.position;
   int side = start.side;

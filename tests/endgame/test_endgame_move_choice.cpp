@@ -17,34 +17,13 @@
 #include "search/move_decision.h"
 #include "support/endgame_probing.h"
 #include "support/search_setup.h"
+#include "support/played_game.h"
 #include "support/temporary_folder.h"
 
 namespace velmora {
 namespace {
 
-// The positions before every half-move of a game played in the test.
-class PlayedGame final : public GameRecordPort, public GameHistory {
- public:
-  GameHistory* History() override { return this; }
-  int FullMoveCount() const override { return static_cast<int>(moves_.size()); }
-  const BoardSquares* SquaresBefore(int full_move, int side) const override {
-    const FullMove& m = moves_[static_cast<std::size_t>(full_move - 1)];
-    const std::optional<BoardSquares>& squares = side == kWhite ? m.white : m.black;
-    return squares ? &*squares : nullptr;
-  }
-  void Record(const Position& before, int side) {
-    BoardSquares squares{};
-    for (int s = 1; s <= kSquareCount; ++s) squares[static_cast<std::size_t>(s - 1)] = before[s];
-    if (side == kWhite || moves_.empty()) moves_.emplace_back();
-    (side == kWhite ? moves_.back().white : moves_.back().black) = squares;
-  }
-
- private:
-  struct FullMove {
-    std::optional<BoardSquares> white, black;
-  };
-  std::vector<FullMove> moves_;
-};
+using testing::PlayedGame;
 
 // Databases of every class of up to three pieces and of three kings
 // against one, generated once for the suite.
