@@ -17,6 +17,7 @@
 #include <future>
 #include <string>
 
+#include "support/build_paths.h"
 #include "support/cli_runner.h"
 #include "support/temporary_folder.h"
 
@@ -34,7 +35,7 @@ const std::string kPeerName = "Scripted peer                   ";  // 32 charact
 class ListeningProgram {
  public:
   explicit ListeningProgram(const std::string& options) {
-    const std::string command = std::string(VELMORA_CLI_PATH) + " dxp listen --port 0 " + options + " 2>&1";
+    const std::string command = velmora::testing::CliPath() + " dxp listen --port 0 " + options + " 2>&1";
     pipe_ = popen(command.c_str(), "r");
     std::array<char, 4096> line{};
     while (pipe_ != nullptr && fgets(line.data(), static_cast<int>(line.size()), pipe_) != nullptr) {
@@ -278,7 +279,7 @@ TEST(CliMatch, TwoCopiesPlayEachOpeningWithBothColours) {
     std::ofstream file(openings);
     file << "# one opening\n1. 22-18 11-15 2. 18x11 8x15\n";
   }
-  const std::string engine = std::string(VELMORA_CLI_PATH) + " --home " + folder.path().string();
+  const std::string engine = velmora::testing::CliPath() + " --home " + folder.path().string();
   const std::string pdn = (folder.path() / "match.pdn").string();
   const testing::CliOutput output = RunCli("match --engine-a \"" + engine + "\" --engine-b \"" + engine +
                                            "\" --games 2 --movetime 20 --openings " + openings.string() +

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 
+#include "support/build_paths.h"
 #include "support/cli_runner.h"
 #include "support/temporary_folder.h"
 
@@ -10,7 +11,7 @@ namespace {
 using testing::RunCli;
 using testing::TemporaryFolder;
 
-std::string DataFile(const std::string& name) { return std::string(VELMORA_TEST_DATA) + "/pdn/" + name; }
+std::string DataFile(const std::string& name) { return velmora::testing::TestDataFolder() + "/pdn/" + name; }
 
 std::string LastLine(const std::string& text) {
   std::string trimmed = text;

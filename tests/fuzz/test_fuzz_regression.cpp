@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "readers/input_readers.h"
+#include "support/build_paths.h"
 
 namespace velmora::fuzzing {
 namespace {
@@ -37,7 +38,7 @@ class RegressionCorpus : public ::testing::TestWithParam<NamedReader> {};
 
 TEST_P(RegressionCorpus, EveryInputReadsWithoutFault) {
   const NamedReader reader = GetParam();
-  const fs::path folder = fs::path(VELMORA_TEST_DATA) / "fuzz" / reader.name;
+  const fs::path folder = fs::path(velmora::testing::TestDataFolder()) / "fuzz" / reader.name;
   ASSERT_TRUE(fs::is_directory(folder)) << folder;
   std::vector<fs::path> inputs;
   for (const auto& entry : fs::directory_iterator(folder))

@@ -1,4 +1,4 @@
-// Runs the command-line tool built beside the tests (VELMORA_CLI_PATH) and
+// Runs the command-line tool built beside the tests and
 // collects what it prints, standard error included, with its exit code.
 #pragma once
 
@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "support/build_paths.h"
+
 namespace velmora::testing {
 
 struct CliOutput {
@@ -16,7 +18,7 @@ struct CliOutput {
 };
 
 inline CliOutput RunCli(const std::string& arguments) {
-  const std::string command = std::string(VELMORA_CLI_PATH) + " " + arguments + " 2>&1";
+  const std::string command = velmora::testing::CliPath() + " " + arguments + " 2>&1";
   CliOutput output;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return output;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gamesdb/games_db.h"
+#include "support/build_paths.h"
 #include "records/game_reader.h"
 #include "records/game_text_lines.h"
 #include "rules/move_generation.h"
@@ -25,7 +26,7 @@ inline std::vector<std::string> LinesOf(const std::string& text) {
 }
 
 inline std::filesystem::path TestDataFile(const std::string& name) {
-  return std::filesystem::path(VELMORA_TEST_DATA) / name;
+  return std::filesystem::path(TestDataFolder()) / name;
 }
 
 struct GameReading {

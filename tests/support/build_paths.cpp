@@ -1,0 +1,15 @@
+#include "support/build_paths.h"
+
+namespace velmora::testing {
+
+const std::string& TestDataFolder() {
+  static const std::string folder = VELMORA_TEST_DATA;
+  return folder;
+}
+
+const std::string& CliPath() {
+  static const std::string path = VELMORA_CLI_PATH;
+  return path;
+}
+
+}  // namespace velmora::testing
