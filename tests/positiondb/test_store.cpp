@@ -128,6 +128,38 @@ TEST_F(Store, ADatabaseWhoseTableLacksTheFieldsIsRefused) {
   EXPECT_EQ(ReadFile(Working()), before);
 }
 
+// Tables with the record's fields that the program still cannot write to.
+// They are refused before the missing index is added, so the file stays as
+// it was, byte for byte.
+TEST_F(Store, ATableTheProgramCannotWriteToIsRefusedWithTheFileUnchanged) {
+  const char* const kRecordFields =
+      "CREATE TABLE maindb15 (pk INTEGER PRIMARY KEY, POS BLOB, DEEP INTEGER, OCEN INTEGER, VER INTEGER,"
+      " FR INTEGER, \"TO\" INTEGER, NOTE TEXT);";
+  const std::string kSchemas[] = {
+      // A trigger naming a table that has since been dropped.
+      std::string(kRecordFields) +
+          "CREATE TABLE gone (a); CREATE TRIGGER t AFTER DELETE ON maindb15 BEGIN INSERT INTO gone VALUES (1); END;"
+          "DROP TABLE gone;",
+      // POS computed from another field: it cannot be written.
+      "CREATE TABLE maindb15 (pk INTEGER PRIMARY KEY, DEEP INTEGER, OCEN INTEGER, VER INTEGER, FR INTEGER,"
+      " \"TO\" INTEGER, NOTE TEXT, POS BLOB AS (NOTE));",
+  };
+  for (const std::string& schema : kSchemas) {
+    std::filesystem::remove(Working());
+    {
+      SqliteConnection other;
+      ASSERT_TRUE(other.Open(Working(), OpenMode::CreateReadWrite));
+      ASSERT_TRUE(other.Execute(schema.c_str())) << other.last_error();
+    }
+    const std::string before = ReadFile(Working());
+    auto db = NewDb();
+    EXPECT_FALSE(open_position_db(*db, {})) << schema;
+    EXPECT_NE(db->refusal(), "");
+    db.reset();
+    EXPECT_EQ(ReadFile(Working()), before) << schema;
+  }
+}
+
 TEST_F(Store, ValuesAreBoundNeverReadAsSql) {
   auto db = NewDb();
   ASSERT_TRUE(db->Open());
