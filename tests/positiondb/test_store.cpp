@@ -160,6 +160,32 @@ TEST_F(Store, ATableTheProgramCannotWriteToIsRefusedWithTheFileUnchanged) {
   }
 }
 
+// A file whose header and schema read well but whose record pages are
+// garbage opens, and is refused only when the start-up counts read them:
+// start-up must then say the database is not usable.
+TEST_F(Store, DamageFoundByTheStartUpCountsIsReportedAsNotUsable) {
+  {
+    RecordTable table;
+    ASSERT_EQ(table.Open(Working(), RecordTableName::Working, OpenMode::CreateReadWrite).state,
+              RecordTable::OpenState::TableMissing);
+    ASSERT_TRUE(table.Create());
+    ASSERT_TRUE(table.connection().Execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+        " INSERT INTO maindb15 (POS, DEEP, OCEN, VER, FR, \"TO\", NOTE)"
+        " SELECT randomblob(17), 30, i % 100, 655, 9, 13, 'record' FROM n"));
+  }
+  std::string bytes = ReadFile(Working());
+  const std::size_t page = 4096;
+  ASSERT_GT(bytes.size(), 6 * page);
+  for (std::size_t i = 2 * page; i < bytes.size() - page; ++i) bytes[i] = static_cast<char>(0xA5);
+  WriteFile(Working(), bytes);
+
+  auto db = NewDb();
+  EXPECT_FALSE(open_position_db(*db, {}));
+  EXPECT_FALSE(db->usable());
+  EXPECT_FALSE(db->lookups_on());
+}
+
 TEST_F(Store, ValuesAreBoundNeverReadAsSql) {
   auto db = NewDb();
   ASSERT_TRUE(db->Open());
