@@ -47,7 +47,9 @@ void draw_piece(QPainter& painter, const QRect& square, int code, const PieceCol
   painter.setPen(QPen(colours.edge, edge_width));
   painter.setBrush(colours.body);
   painter.drawEllipse(disc);
+  // The rim in the crown's colour shows on black pieces too.
   const double rim = disc.width() * 0.18;
+  painter.setPen(QPen(colours.mark, std::max(1.0, edge_width / 2)));
   painter.setBrush(Qt::NoBrush);
   painter.drawEllipse(disc.adjusted(rim, rim, -rim, -rim));
   if (!IsKing(code)) return;
