@@ -5,6 +5,8 @@
 #include <QImageWriter>
 #include <QString>
 
+#include <memory>
+
 #include "pictures/board_renderer.h"
 
 namespace velmora::pictures {
@@ -66,11 +68,11 @@ SavedPosition save_position_in_form(const std::filesystem::path& file, const Pos
   return saved;
 }
 
-bool save_board_picture(const Position& position, int style, const std::filesystem::path& file,
-                        const std::filesystem::path& program_folder, std::string& error) {
-  NullProtocol quiet;
-  LoadedPictureStyles styles;
-  if (style < 0 || style >= kFirstBmpIniStyle) styles = load_picture_styles(program_folder, quiet);
+namespace {
+
+// The picture of a style drawn from styles already loaded.
+bool write_styled_picture(const Position& position, int style, const std::filesystem::path& file,
+                          const LoadedPictureStyles& styles, std::string& error) {
   const QImage picture = render_board(position, style, styles);
   if (picture.isNull()) {
     error = "cannot draw the board picture of style " + std::to_string(style);
@@ -79,6 +81,23 @@ bool save_board_picture(const Position& position, int style, const std::filesyst
   const bool bmp = file.extension() == ".bmp" || file.extension() == ".BMP";
   return write_board_picture(picture, file, bmp ? PositionForm::Bmp : PositionForm::Png,
                              bmp ? pixels_per_metre_of(style, styles.styles) : 0, error);
+}
+
+}  // namespace
+
+bool save_board_picture(const Position& position, int style, const std::filesystem::path& file,
+                        const std::filesystem::path& program_folder, std::string& error) {
+  NullProtocol quiet;
+  LoadedPictureStyles styles;
+  if (style < 0 || style >= kFirstBmpIniStyle) styles = load_picture_styles(program_folder, quiet);
+  return write_styled_picture(position, style, file, styles, error);
+}
+
+BoardPictureWriter board_picture_writer(const std::filesystem::path& program_folder, ProtocolSink& protocol) {
+  auto styles = std::make_shared<const LoadedPictureStyles>(load_picture_styles(program_folder, protocol));
+  return [styles](const Position& position, int style, const std::filesystem::path& file, std::string& error) {
+    return write_styled_picture(position, style, file, *styles, error);
+  };
 }
 
 BoardPicture document_board_picture() {

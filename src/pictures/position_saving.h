@@ -47,6 +47,10 @@ bool write_board_picture(const QImage& picture, const std::filesystem::path& fil
 bool save_board_picture(const Position& position, int style, const std::filesystem::path& file,
                         const std::filesystem::path& program_folder, std::string& error);
 
+// save_board_picture as the core's BoardPictureWriter, with the user's
+// styles of `program_folder` read once, when the writer is made.
+BoardPictureWriter board_picture_writer(const std::filesystem::path& program_folder, ProtocolSink& protocol);
+
 // The pictures of the Word export: style 0 as PNG bytes.
 BoardPicture document_board_picture();
 

@@ -7,11 +7,13 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "rules/position.h"
 #include "shell/ini_file.h"
 
 namespace velmora {
@@ -91,6 +93,12 @@ struct PictureStyles {
 std::vector<PictureStyleEntry> read_picture_style_entries(const IniDocument& ini, PictureFileType type);
 // Both files of the program folder; a missing file gives no entries.
 PictureStyles read_picture_style_files(const std::filesystem::path& folder);
+
+// Writes the picture of `position` in `style` to `file`: BMP when the name
+// ends in ".bmp", PNG otherwise; false with a reason. The core draws
+// nothing itself: the front ends hand it the writer of src/pictures.
+using BoardPictureWriter =
+    std::function<bool(const Position& position, int style, const std::filesystem::path& file, std::string& error)>;
 
 // How a position is saved.
 enum class PositionForm { PositionFile, PieceList, Png, Bmp };

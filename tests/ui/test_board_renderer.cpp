@@ -160,6 +160,20 @@ TEST(BoardPictureFiles, BmpFilesCarryTheStylesResolution) {
   EXPECT_FALSE(save_board_picture(Position::Initial(), 2, folder / "no" / "such.bmp", folder.path(), error));
 }
 
+TEST(BoardPictureFiles, TheCoresWriterReadsTheStylesOnce) {
+  TemporaryFolder folder;
+  testing::WriteFile(folder / "bmp.ini", "[bmp]\nname=Plain\n");
+  RecordingProtocol protocol;
+  const BoardPictureWriter write = board_picture_writer(folder.path(), protocol);
+  std::filesystem::remove(folder / "bmp.ini");
+  std::string error;
+  ASSERT_TRUE(write(Position::Initial(), 5, folder / "find.bmp", error)) << error;
+  EXPECT_EQ(LittleEndian32(ReadFile(folder / "find.bmp"), 38), 2834u);
+  ASSERT_TRUE(write(Position::Initial(), 3, folder / "find.png", error)) << error;
+  EXPECT_EQ(ReadFile(folder / "find.png").substr(1, 3), "PNG");
+  EXPECT_TRUE(protocol.Contains(" Read BMP.INI error. Tag blackking in section Plain"));
+}
+
 TEST(BoardPictureFiles, TheWordExportGetsPngBytes) {
   const std::string png = document_board_picture()(Position::Initial().Squares(), kWhite);
   ASSERT_GT(png.size(), 8u);
