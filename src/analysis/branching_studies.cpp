@@ -12,6 +12,11 @@ namespace {
 
 constexpr const char* kStudyPrefix = "win_etudes_";
 
+std::string TrimmedChain(const std::string& text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
 // One Black reply to White's first move and the chain that follows it.
 struct StudyLine {
   int length = 0;         // of the whole line from the start position
@@ -27,7 +32,7 @@ std::vector<StudyLine> FollowReplies(const ListedMove& first, EndgameResults& re
     StudyLine line;
     // White's first move and the reply come before the chain's own moves.
     line.length = chain.moves + 2 - 1;
-    line.text = reply.text + " " + chain.text;
+    line.text = chain.text.empty() ? reply.text : reply.text + " " + TrimmedChain(chain.text);
     line.chain_text = chain.text;
     const bool repeated = !chain.text.empty() && std::any_of(lines.begin(), lines.end(), [&](const StudyLine& l) {
       return l.chain_text == chain.text;

@@ -59,19 +59,23 @@ std::string StudySearchTitle(StudyKind kind) {
   return {};
 }
 
+bool StudySearchesAvailable(int complete_pieces) {
+  return MaterialFor(StudyKind::WinChains, complete_pieces).has_value();
+}
+
 bool StudySearchesAvailable(const EndgameFiles& databases) {
-  return MaterialFor(StudyKind::WinChains, CompletePieceCount(databases)).has_value();
+  return StudySearchesAvailable(CompletePieceCount(databases));
 }
 
 StudySearchOutcome RunStudySearch(StudyKind kind, StudySearchContext& context, const StudySearchOptions& options) {
   StudySearchOutcome outcome;
-  const std::optional<StudyMaterial> material = MaterialFor(kind, CompletePieceCount(context.databases));
+  const std::optional<StudyMaterial> material = MaterialFor(kind, context.complete_pieces);
   if (!material) return outcome;
   outcome.ran = true;
   outcome.material = *material;
   context.protocol.WriteLine(StudySearchTitle(kind));
 
-  DatabaseResults results(context.databases);
+  EndgameResults& results = context.results;
   auto tables = WorkerTables::Create();
   StudyRandom random(options.seed);
   StudyRecorder recorder(PicturePrefix(kind), context.protocol, context.saver);

@@ -39,7 +39,10 @@ struct StudyProgress {
 };
 
 struct StudySearchContext {
-  EndgameFiles& databases;
+  // What the databases say, and the pieces they cover completely
+  // (CompletePieceCount): the generated material follows it.
+  EndgameResults& results;
+  int complete_pieces = 0;
   ProtocolSink& protocol;
   WindowPort& window;  // progress, and events pumped between positions
   StudyFindSaver& saver;
@@ -58,6 +61,7 @@ struct StudySearchOutcome {
 
 // Whether the searches can run on these databases (the hot keys' rule).
 bool StudySearchesAvailable(const EndgameFiles& databases);
+bool StudySearchesAvailable(int complete_pieces);
 
 StudySearchOutcome search_win_chains(StudySearchContext& context, const StudySearchOptions& options);
 StudySearchOutcome search_draw_chains(StudySearchContext& context, const StudySearchOptions& options);

@@ -21,4 +21,8 @@ int RunPdn(Arguments& arguments);
 int RunDxp(Arguments& arguments);
 int RunMatch(Arguments& arguments);
 
+// Study searches and debut autoplay.
+int RunStudies(Arguments& arguments);
+int RunAutoplay(Arguments& arguments);
+
 }  // namespace velmora::cli

@@ -51,6 +51,8 @@ const std::vector<Command>& Commands() {
        "pdn stats [--notation numeric|chess] FILE\n"
        "  velmora-cli pdn convert [--notation numeric|chess] IN OUT\n"
        "  velmora-cli pdn bench [--notation numeric|chess] [--games N] [--data DIR]"},
+      {"studies", RunStudies, "studies --kind win|draw|branch [--count N] [--seed S] [--home DIR] [--out DIR]"},
+      {"autoplay", RunAutoplay, "autoplay LINES_FILE --out FILE.pdn [--movetime MS] [--home DIR]"},
   };
   return commands;
 }
