@@ -12,11 +12,13 @@ const char* PicturePrefix(StudyKind kind) {
   return kind == StudyKind::DrawChains ? "draw_white_" : "win_white_";
 }
 
-// Places positions until one is accepted; false when stopped first.
+// Places positions until one is accepted; false when stopped or out of
+// placements first.
 bool NextAcceptedPosition(StudyKind kind, const StudyMaterial& material, StudyRandom& random, EndgameResults& results,
                           WorkerTables& tables, StudySearchContext& context, StudyProgress& progress,
-                          Position& position) {
+                          long long most_placements, Position& position) {
   for (;;) {
+    if (most_placements > 0 && progress.tried >= most_placements) return false;
     position = PlaceStudyMaterial(material, random);
     ++progress.tried;
     if (AcceptStudyPosition(kind, material, position, results, tables)) return true;
@@ -82,9 +84,14 @@ StudySearchOutcome RunStudySearch(StudyKind kind, StudySearchContext& context, c
   StudyProgress& progress = outcome.progress;
   Position position = Position::Empty();
   while (progress.accepted < options.positions) {
-    if (context.stop.load() ||
-        !NextAcceptedPosition(kind, *material, random, results, *tables, context, progress, position)) {
+    if (context.stop.load()) {
       outcome.stopped = true;
+      break;
+    }
+    if (!NextAcceptedPosition(kind, *material, random, results, *tables, context, progress, options.most_placements,
+                              position)) {
+      outcome.stopped = context.stop.load();
+      outcome.placements_used_up = !outcome.stopped;
       break;
     }
     ++progress.accepted;

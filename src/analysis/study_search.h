@@ -26,6 +26,10 @@ struct StudySearchOptions {
   long long positions = kStudySearchPositions;  // accepted positions to examine
   std::uint32_t seed = 1;
   Notation notation = kDefaultNotation;
+  // Placements the search may try in all before it gives up (0: no limit,
+  // as in the window, where Stop ends it): a database that holds no
+  // position of the kind sought would otherwise keep a tool busy forever.
+  long long most_placements = 0;
 };
 
 // The counters the window shows while a search runs.
@@ -54,6 +58,7 @@ struct StudySearchContext {
 struct StudySearchOutcome {
   bool ran = false;  // false: no database covers enough pieces, nothing done
   bool stopped = false;
+  bool placements_used_up = false;
   StudyMaterial material;
   StudyProgress progress;
   std::vector<StudyFind> finds;

@@ -12,6 +12,9 @@ namespace velmora::cli {
 namespace {
 
 constexpr long long kDefaultStudyPositions = 1000;
+// Placements per asked position before the search gives up: even the
+// rarest kind is accepted far more often on a sound database.
+constexpr long long kPlacementsPerPosition = 10'000;
 
 StudyKind TakeStudyKind(Arguments& arguments) {
   const std::optional<std::string> kind = arguments.TakeOption("--kind");
@@ -34,6 +37,7 @@ int RunStudies(Arguments& arguments) {
   if (seed < 0 || seed > 0xFFFFFFFFLL) throw UsageError{"--seed must be 0..4294967295"};
   options.seed = static_cast<std::uint32_t>(seed);
   options.notation = Notation::Chess;
+  options.most_placements = options.positions * kPlacementsPerPosition;
   const std::filesystem::path folder = TakeProgramFolder(arguments);
   const std::optional<std::string> out = arguments.TakeOption("--out");
   if (!arguments.Positionals().empty()) throw UsageError{"unexpected argument " + arguments.Positionals().front()};
@@ -62,6 +66,9 @@ int RunStudies(Arguments& arguments) {
   std::cout << "positions " << outcome.progress.accepted << " tried " << outcome.progress.tried << " pieces "
             << outcome.material.pieces << " finds " << outcome.finds.size() << " longest " << outcome.progress.longest
             << std::endl;
+  if (outcome.placements_used_up)
+    std::cerr << "velmora-cli studies: no more positions of this kind found after " << outcome.progress.tried
+              << " placements\n";
   return 0;
 }
 
