@@ -18,6 +18,7 @@
 
 #include "control/millisecond_clock.h"
 #include "ui/main_menu_actions.h"
+#include "ui/study_tools.h"
 #include "ui/window_adapter.h"
 
 class QKeyEvent;
@@ -29,6 +30,7 @@ class Program;
 struct Settings;
 struct ClockFace;
 struct RecordedHalfMove;
+enum class StudyKind;
 }  // namespace velmora
 
 namespace velmora::ui {
@@ -152,6 +154,19 @@ class MainWindow : public QMainWindow {
   void CopyGame();
   void EditHeader();
 
+  // Study searches, debut autoplay and the batch check (main_window_studies.cpp).
+  void BuildStudyMenu();
+  void SyncStudyMenu();
+  bool StudyToolMayStart() const;
+  bool StudySearchesPossible() const;
+  void BeginStudyTool(StudyTool tool);
+  void EndStudyTool();
+  // Asks the running tool to stop; false when none runs.
+  bool StopStudyTool();
+  void StartStudySearch(StudyKind kind);
+  void ToggleDebutAutoplay();
+  void RunBatchCheck();
+
   MainWindowOptions options_;
   WindowAdapter adapter_;
   SteadyMillisecondClock clock_;
@@ -179,6 +194,8 @@ class MainWindow : public QMainWindow {
 
   bool started_ = false;
   bool shut_down_ = false;
+
+  StudyTools study_tools_;
 };
 
 }  // namespace velmora::ui
