@@ -132,8 +132,10 @@ void MainWindow::StartStudySearch(StudyKind kind) {
     label->show();
   }
 
-  // The board shows the best find while the search runs, the game again after.
-  const Position game_board = game.board();
+  // The board shows the best find while the search runs (detached from the
+  // game, so that nothing done on it reaches the game), the game again after.
+  board_->AttachSession(nullptr);
+  board_->SetPosition(game.board());
   DatabaseResults results(databases);
   FenListSaver saver(program_folder_, game.protocol);
   StudySearchContext context{results, CompletePieceCount(databases), game.protocol, adapter_, saver, tools.stop,
@@ -141,16 +143,14 @@ void MainWindow::StartStudySearch(StudyKind kind) {
                                tools.tried->setText(QString::number(progress.tried));
                                tools.longest->setText(QString::number(progress.longest));
                                tools.best->setText(QString::fromStdString(progress.best_chain));
-                               if (progress.finds > 0 && !game.board().SameSquares(progress.best_position)) {
-                                 game.board() = progress.best_position;
-                                 board_->RefreshBoard();
-                               }
+                               if (progress.finds > 0 && !board_->position().SameSquares(progress.best_position))
+                                 board_->SetPosition(progress.best_position);
                              }};
   StudySearchOptions options;
   options.seed = static_cast<std::uint32_t>(game.random());
   options.notation = game.play.notation;
   RunStudySearch(kind, context, options);
-  game.board() = game_board;
+  board_->AttachSession(&game);
   board_->RefreshBoard();
   EndStudyTool();
 }
@@ -185,19 +185,16 @@ void MainWindow::RunBatchCheck() {
   const std::filesystem::path file = std::filesystem::current_path() / kBatchCheckFileName;
   if (!std::filesystem::is_regular_file(file)) return;
   BeginStudyTool(StudyTool::BatchCheck);
-  const Position game_board = game.board();
-  const int game_side = game.side_to_move();
+  board_->AttachSession(nullptr);  // the board shows each position, the game stays as it is
   const QString caption = study_tools_.batch_check->text();
   BatchCheckContext context{game.engine(), adapter_, study_tools_.stop, [&](int n, const BatchPosition& entry) {
                               study_tools_.batch_check->setText(QString::number(n));
-                              game.board() = entry.position;
-                              game.SetSideToMove(entry.side);
-                              board_->RefreshBoard();
+                              board_->SetPosition(entry.position);
                             }};
   const BatchCheckOutcome outcome = RunPositionBatchCheck(context, file);
   study_tools_.batch_check->setText(caption);
-  game.board() = game_board;
-  game.SetSideToMove(game_side);
+  board_->AttachSession(&game);
+  board_->RefreshBoard();
   EndStudyTool();
   // The check is a run of its own: once every position is done the
   // program closes (in order, so that the protocol is kept).
