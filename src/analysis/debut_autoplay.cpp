@@ -141,6 +141,7 @@ AutoplayOutcome autoplay_debuts(AutoplayContext& context, const std::filesystem:
   std::ofstream pdn(pdn_file, std::ios::binary | std::ios::trunc);
   if (!pdn) {
     outcome.error = "cannot create " + pdn_file.string();
+    context.session.Log(" ERROR autopay_debutes pdn file=" + pdn_file.string());
     return outcome;
   }
   outcome.ran = true;

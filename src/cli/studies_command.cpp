@@ -25,6 +25,19 @@ StudyKind TakeStudyKind(Arguments& arguments) {
   throw UsageError{"--kind must be win, draw or branch, not " + *kind};
 }
 
+// Prints each find as it is kept, then hands it to the FEN list.
+class PrintingSaver final : public StudyFindSaver {
+ public:
+  explicit PrintingSaver(StudyFindSaver& next) : next_(next) {}
+  void Save(const StudyFind& find) override {
+    std::cout << find.length << ' ' << find.picture_name << ' ' << find.chain_text << std::endl;
+    next_.Save(find);
+  }
+
+ private:
+  StudyFindSaver& next_;
+};
+
 }  // namespace
 
 int RunStudies(Arguments& arguments) {
@@ -56,13 +69,12 @@ int RunStudies(Arguments& arguments) {
   }
 
   DatabaseResults results(*opening.databases);
-  FenListSaver saver(out.value_or(std::string()), protocol);
+  FenListSaver list(out.value_or(std::string()), protocol);
+  PrintingSaver saver(list);
   SilentWindow window;
   std::atomic<bool> stop{false};
   StudySearchContext context{results, complete, protocol, window, saver, stop, {}};
   const StudySearchOutcome outcome = RunStudySearch(kind, context, options);
-  for (const StudyFind& find : outcome.finds)
-    std::cout << find.length << ' ' << find.picture_name << ' ' << find.chain_text << '\n';
   std::cout << "positions " << outcome.progress.accepted << " tried " << outcome.progress.tried << " pieces "
             << outcome.material.pieces << " finds " << outcome.finds.size() << " longest " << outcome.progress.longest
             << std::endl;
