@@ -22,4 +22,8 @@ int RunDxp(Arguments& arguments);
 int RunMatch(Arguments& arguments);
 int RunPosition(Arguments& arguments);
 
+// Study searches and debut autoplay.
+int RunStudies(Arguments& arguments);
+int RunAutoplay(Arguments& arguments);
+
 }  // namespace velmora::cli

@@ -19,6 +19,7 @@
 #include "control/millisecond_clock.h"
 #include "ui/main_menu_actions.h"
 #include "ui/position_files.h"
+#include "ui/study_tools.h"
 #include "ui/window_adapter.h"
 
 class QKeyEvent;
@@ -30,6 +31,7 @@ class Program;
 struct Settings;
 struct ClockFace;
 struct RecordedHalfMove;
+enum class StudyKind;
 }  // namespace velmora
 
 namespace velmora::ui {
@@ -157,6 +159,18 @@ class MainWindow : public QMainWindow {
   PositionFiles& Positions();
   void LoadPosition();
   void SavePosition();
+  // Study searches, debut autoplay and the batch check (main_window_studies.cpp).
+  void BuildStudyMenu();
+  void SyncStudyMenu();
+  bool StudyToolMayStart() const;
+  bool StudySearchesPossible() const;
+  void BeginStudyTool(StudyTool tool);
+  void EndStudyTool();
+  // Asks the running tool to stop; false when none runs.
+  bool StopStudyTool();
+  void StartStudySearch(StudyKind kind);
+  void ToggleDebutAutoplay();
+  void RunBatchCheck();
 
   MainWindowOptions options_;
   WindowAdapter adapter_;
@@ -186,6 +200,8 @@ class MainWindow : public QMainWindow {
 
   bool started_ = false;
   bool shut_down_ = false;
+
+  StudyTools study_tools_;
 };
 
 }  // namespace velmora::ui
