@@ -21,6 +21,7 @@
 #include "ui/window_adapter.h"
 
 class QKeyEvent;
+class QMenu;
 class QToolBar;
 
 namespace velmora {
@@ -33,8 +34,11 @@ struct RecordedHalfMove;
 
 namespace velmora::ui {
 
+class BestLinesWindow;
 class BoardWidget;
 class ClocksPanel;
+class DamExchangeWindow;
+class ForecastChartView;
 class ForecastDisplay;
 class ForecastPanel;
 class LoadProgressPanel;
@@ -152,6 +156,20 @@ class MainWindow : public QMainWindow {
   void CopyGame();
   void EditHeader();
 
+ public:
+  // The engine windows (main_window_engine_windows.cpp): the forecast
+  // chart, the best-lines window and the DamExchange window.
+  ForecastChartView* forecast_chart() const { return chart_; }
+  BestLinesWindow* best_lines_window() const { return best_lines_; }
+  void ShowBestLinesWindow();
+  DamExchangeWindow* ShowDamExchange();
+  DamExchangeWindow* damexchange_window() const { return damexchange_.get(); }
+
+ private:
+  QWidget* BuildForecastChart(QWidget* parent);
+  void BuildEngineWindowItems(QMenu* view);
+  void RefreshEngineWindows();
+
   MainWindowOptions options_;
   WindowAdapter adapter_;
   SteadyMillisecondClock clock_;
@@ -179,6 +197,11 @@ class MainWindow : public QMainWindow {
 
   bool started_ = false;
   bool shut_down_ = false;
+
+  ForecastChartView* chart_ = nullptr;
+  BestLinesWindow* best_lines_ = nullptr;
+  // Last of the members: its game flow goes before the program's session.
+  std::unique_ptr<DamExchangeWindow> damexchange_;
 };
 
 }  // namespace velmora::ui
