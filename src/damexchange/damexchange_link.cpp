@@ -382,9 +382,10 @@ void DamExchangeLink::HandleAnswer(const GameAccept& answer) {
     Disconnect();
     return;
   }
-  session_.window.SetCaption("Velmora - " + peer_name_ + " DanExchange game is accepted");
   display_.ShowRequestPanel(false);
   StartGame(Position::Initial(), kWhite, ip_move_color_);
+  // After the start, which rebuilds the usual caption.
+  session_.window.SetCaption("Velmora - " + peer_name_ + " DanExchange game is accepted");
 }
 
 void DamExchangeLink::StartGame(const Position& position, int side_to_move, int peer_colour) {

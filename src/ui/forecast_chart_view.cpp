@@ -17,9 +17,11 @@ constexpr double kMarkerSize = 11.0;
 
 }  // namespace
 
-ForecastChartView::ForecastChartView(QWidget* parent) : QChartView(parent) {
+// The chart is handed over at construction: a view made without one makes
+// its own, which setChart() would then leave behind.
+ForecastChartView::ForecastChartView(QWidget* parent) : QChartView(new QChart, parent) {
   setObjectName("forecast_chart");
-  auto* chart = new QChart;
+  QChart* chart = this->chart();
   chart->legend()->hide();
   chart->setMargins(QMargins(2, 2, 2, 2));
   chart->setBackgroundRoundness(0);
@@ -53,7 +55,6 @@ ForecastChartView::ForecastChartView(QWidget* parent) : QChartView(parent) {
   connect(line_, &QLineSeries::clicked, this, &ForecastChartView::PointClicked);
   connect(marker_, &QScatterSeries::clicked, this, &ForecastChartView::PointClicked);
 
-  setChart(chart);
   setRenderHint(QPainter::Antialiasing);
   setMinimumHeight(kChartHeight);
   hide();

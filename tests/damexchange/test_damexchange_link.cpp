@@ -130,7 +130,8 @@ TEST(DxpLink, ConnectingSideSendsItsRequestAndObeysTheAnswer) {
   accepted.link.SendGameRequest(Colour::Black);
   accepted.wire.Take();
   accepted.link.Received("A" + padded_name("Peer") + "0" + kNul);
-  EXPECT_TRUE(Captioned(accepted.game.window, "Velmora - Peer DanExchange game is accepted"));
+  ASSERT_FALSE(accepted.game.window.captions.empty());
+  EXPECT_EQ(accepted.game.window.captions.back(), "Velmora - Peer DanExchange game is accepted");
   EXPECT_TRUE(accepted.link.in_game());
   EXPECT_TRUE(accepted.session().flags.engine_to_move);  // the program plays White
   EXPECT_EQ(accepted.session().record().header.black, "Peer");
