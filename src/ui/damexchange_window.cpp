@@ -161,6 +161,8 @@ void DamExchangeWindow::Open() {
   show();
   raise();
   activateWindow();
+  // Enter connects; once connected, Enter sends the request (below).
+  connect_->setFocus();
 }
 
 void DamExchangeWindow::FollowMode(PlayingMode mode) {
@@ -182,7 +184,10 @@ void DamExchangeWindow::AddLogEntry(std::string_view entry) {
 
 void DamExchangeWindow::SetCaption(std::string_view caption) { setWindowTitle(Utf8(caption)); }
 
-void DamExchangeWindow::ShowRequestPanel(bool shown) { request_panel_->setVisible(shown); }
+void DamExchangeWindow::ShowRequestPanel(bool shown) {
+  request_panel_->setVisible(shown);
+  if (shown) ok_->setFocus();
+}
 
 void DamExchangeWindow::EnableChat(bool enabled) { send_chat_->setEnabled(enabled); }
 
