@@ -3,6 +3,7 @@
 // The core's headers come before Qt's: Qt's `slots` keyword macro would
 // clash with a member of the endgame caches.
 #include "shell/program.h"
+#include "ui/damexchange_window.h"
 
 #include "ui/main_window.h"
 
@@ -85,6 +86,7 @@ QWidget* MainWindow::BuildSidePanel() {
   move_field_->setVisible(false);
   connect(move_field_, &MoveInputField::examined, this, &MainWindow::SyncWithSession);
   layout->addWidget(move_field_);
+  layout->addWidget(BuildForecastChart(panel), 2);
   // Room for the notation view, the best lines and the forecast chart.
   layout->addStretch(2);
   return panel;
@@ -142,6 +144,7 @@ void MainWindow::SyncWithSession() {
   forecast_->ShowForecast(game->display);
   setup_panel_->Refresh();
   SyncMenus();
+  RefreshEngineWindows();
 }
 
 void MainWindow::ShowBoardPosition() {

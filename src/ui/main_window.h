@@ -23,6 +23,7 @@
 #include "ui/window_adapter.h"
 
 class QKeyEvent;
+class QMenu;
 class QToolBar;
 
 namespace velmora {
@@ -36,8 +37,11 @@ enum class StudyKind;
 
 namespace velmora::ui {
 
+class BestLinesWindow;
 class BoardWidget;
 class ClocksPanel;
+class DamExchangeWindow;
+class ForecastChartView;
 class ForecastDisplay;
 class ForecastPanel;
 class LoadProgressPanel;
@@ -171,6 +175,19 @@ class MainWindow : public QMainWindow {
   void StartStudySearch(StudyKind kind);
   void ToggleDebutAutoplay();
   void RunBatchCheck();
+ public:
+  // The engine windows (main_window_engine_windows.cpp): the forecast
+  // chart, the best-lines window and the DamExchange window.
+  ForecastChartView* forecast_chart() const { return chart_; }
+  BestLinesWindow* best_lines_window() const { return best_lines_; }
+  void ShowBestLinesWindow();
+  DamExchangeWindow* ShowDamExchange();
+  DamExchangeWindow* damexchange_window() const { return damexchange_.get(); }
+
+ private:
+  QWidget* BuildForecastChart(QWidget* parent);
+  void BuildEngineWindowItems(QMenu* view);
+  void RefreshEngineWindows();
 
   MainWindowOptions options_;
   WindowAdapter adapter_;
@@ -202,6 +219,10 @@ class MainWindow : public QMainWindow {
   bool shut_down_ = false;
 
   StudyTools study_tools_;
+  ForecastChartView* chart_ = nullptr;
+  BestLinesWindow* best_lines_ = nullptr;
+  // Last of the members: its game flow goes before the program's session.
+  std::unique_ptr<DamExchangeWindow> damexchange_;
 };
 
 }  // namespace velmora::ui

@@ -317,6 +317,7 @@ void MainWindow::BuildMenus() {
           [this] { RunGameCommand([](GameSession& s) { s.settings.bestlines = !s.settings.bestlines; }); });
   connect(a.full_protocol, &QAction::triggered, this,
           [this] { RunGameCommand([](GameSession& s) { ExecuteKeyCommand(s, KeyCommand::ToggleFullProtocol); }); });
+  BuildEngineWindowItems(view);
 
   BuildStudyMenu();
 
@@ -457,6 +458,7 @@ bool MainWindow::HandleKey(QKeyEvent* event) {
   switch (*command) {
     case KeyCommand::RotateBoard: RotateBoard(); return true;
     case KeyCommand::SetTime: ShowSetTime(); return true;
+    case KeyCommand::ShowBestLines: ShowBestLinesWindow(); return true;
     default: return false;  // the other windows come with their tools
   }
 }
