@@ -22,6 +22,7 @@
 #include "ui/window_adapter.h"
 
 class QKeyEvent;
+class QLabel;
 class QToolBar;
 
 namespace velmora {
@@ -157,6 +158,11 @@ class MainWindow : public QMainWindow {
   PositionFiles& Positions();
   void LoadPosition();
   void SavePosition();
+  // The tool buttons of "Load position" and "Save position", and the label
+  // under the board that says where a loaded position came from.
+  void AddPositionToolButtons();
+  QWidget* BuildBoardMessage(QWidget* parent);
+  void ShowBoardMessage();
 
   MainWindowOptions options_;
   WindowAdapter adapter_;
@@ -178,6 +184,7 @@ class MainWindow : public QMainWindow {
   MoveInputField* move_field_ = nullptr;
   LoadProgressPanel* load_progress_ = nullptr;
   QToolBar* tool_bar_ = nullptr;
+  QLabel* board_message_ = nullptr;
 
   QTimer controller_timer_;
   QTimer undo_repeat_timer_;
