@@ -55,6 +55,7 @@ void MainWindow::BuildLayout() {
   board_column->addWidget(clocks_);
   board_ = new BoardWidget(central);
   board_column->addWidget(board_, 1);
+  board_column->addWidget(BuildBoardMessage(central));
   columns->addLayout(board_column, 3);
   columns->addWidget(BuildSidePanel(), 2);
   setCentralWidget(central);
@@ -143,6 +144,7 @@ void MainWindow::SyncWithSession() {
   RefreshMovesGrid();
   forecast_->ShowForecast(game->display);
   setup_panel_->Refresh();
+  ShowBoardMessage();
   SyncMenus();
   RefreshEngineWindows();
 }

@@ -23,6 +23,7 @@
 #include "ui/window_adapter.h"
 
 class QKeyEvent;
+class QLabel;
 class QMenu;
 class QToolBar;
 
@@ -163,6 +164,11 @@ class MainWindow : public QMainWindow {
   PositionFiles& Positions();
   void LoadPosition();
   void SavePosition();
+  // The tool buttons of "Load position" and "Save position", and the label
+  // under the board that says where a loaded position came from.
+  void AddPositionToolButtons();
+  QWidget* BuildBoardMessage(QWidget* parent);
+  void ShowBoardMessage();
   // Study searches, debut autoplay and the batch check (main_window_studies.cpp).
   void BuildStudyMenu();
   void SyncStudyMenu();
@@ -209,6 +215,7 @@ class MainWindow : public QMainWindow {
   MoveInputField* move_field_ = nullptr;
   LoadProgressPanel* load_progress_ = nullptr;
   QToolBar* tool_bar_ = nullptr;
+  QLabel* board_message_ = nullptr;
 
   QTimer controller_timer_;
   QTimer undo_repeat_timer_;

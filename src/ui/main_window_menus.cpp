@@ -343,6 +343,7 @@ void MainWindow::BuildToolBar() {
     action->setIcon(DrawToolIcon(icon));
     tool_bar_->addAction(action);
   }
+  AddPositionToolButtons();
 }
 
 void MainWindow::ApplyLanguage() {
