@@ -433,12 +433,14 @@ bool MainWindow::HandleKey(QKeyEvent* event) {
   const std::optional<KeyCommand> command = key_command(KeyPress{*key, ctrl, alt}, key_context(*game));
   if (!command) return false;
   if (ExecuteKeyCommand(*game, *command)) {
+    if (*command == KeyCommand::ToggleFullProtocol) ToggleRichView();
     SyncWithSession();
     return true;
   }
   switch (*command) {
     case KeyCommand::RotateBoard: RotateBoard(); return true;
     case KeyCommand::SetTime: ShowSetTime(); return true;
+    case KeyCommand::RebuildNotation: ShowRichView(); return true;
     default: return false;  // the other windows come with their tools
   }
 }
