@@ -265,7 +265,8 @@ class ViewRenderer {
     RenderedComment& rendered = document_.comments[static_cast<std::size_t>(half_move)];
     rendered.slot = slot;
     CommentWriter(out_, rendered).Write(comment);
-    out_.Text(" ");
+    // A variation ends its own line; anything else is followed by a blank.
+    if (document_.runs.back().kind == RichRunKind::Text) out_.Text(" ");
   }
 
   int LastIndex() const {

@@ -39,19 +39,21 @@ void MainWindow::ShowRichView() {
 void MainWindow::CloseRichView() {
   rich_view_->hide();
   rich_view_->memo()->hide();
-  moves_grid_->show();
   board_->ShowViewedPosition(std::nullopt);
+  SyncMenus();  // the grid comes back as the settings have it
 }
 
+bool MainWindow::RichViewShown() const { return rich_view_ != nullptr && !rich_view_->isHidden(); }
+
 void MainWindow::ToggleRichView() {
-  if (rich_view_->isVisible())
+  if (RichViewShown())
     CloseRichView();
   else
     ShowRichView();
 }
 
 void MainWindow::RefreshRichView() {
-  if (rich_view_ != nullptr && rich_view_->isVisible()) rich_view_->Refresh();
+  if (RichViewShown()) rich_view_->Refresh();
 }
 
 }  // namespace velmora::ui
