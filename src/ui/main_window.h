@@ -153,7 +153,7 @@ class MainWindow : public QMainWindow {
   void CloseRichView();
   void ToggleRichView();
   void RefreshRichView();
-  bool RichViewShown() const;
+  bool RichViewOpen() const;
 
   // Game files and the clipboard (main_window_files.cpp).
   void LoadGame();

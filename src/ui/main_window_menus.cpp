@@ -417,7 +417,7 @@ void MainWindow::SyncMenus() {
 
   tool_bar_->setVisible(game->settings.view_of_tool_bar);
   moves_grid_->setVisible(game->settings.history_of_moves);
-  if (RichViewShown()) moves_grid_->hide();  // the rich view stands in its place
+  if (RichViewOpen()) moves_grid_->hide();  // the rich view stands in its place
   move_field_->setVisible(game->play.hand_input || game->display.setup_panel_shown);
 }
 

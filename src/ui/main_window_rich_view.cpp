@@ -43,17 +43,17 @@ void MainWindow::CloseRichView() {
   SyncMenus();  // the grid comes back as the settings have it
 }
 
-bool MainWindow::RichViewShown() const { return rich_view_ != nullptr && !rich_view_->isHidden(); }
+bool MainWindow::RichViewOpen() const { return rich_view_ != nullptr && !rich_view_->isHidden(); }
 
 void MainWindow::ToggleRichView() {
-  if (RichViewShown())
+  if (RichViewOpen())
     CloseRichView();
   else
     ShowRichView();
 }
 
 void MainWindow::RefreshRichView() {
-  if (RichViewShown()) rich_view_->Refresh();
+  if (RichViewOpen()) rich_view_->Refresh();
 }
 
 }  // namespace velmora::ui
