@@ -21,5 +21,6 @@ int RunPdn(Arguments& arguments);
 int RunPdnShow(Arguments& arguments);
 int RunDxp(Arguments& arguments);
 int RunMatch(Arguments& arguments);
+int RunPosition(Arguments& arguments);
 
 }  // namespace velmora::cli

@@ -52,6 +52,10 @@ const std::vector<Command>& Commands() {
        "  velmora-cli pdn convert [--notation numeric|chess] IN OUT\n"
        "  velmora-cli pdn bench [--notation numeric|chess] [--games N] [--data DIR]\n"
        "  velmora-cli pdn show [--notation numeric|chess] FILE [--game N] [--rtf OUT]"},
+      {"position", RunPosition,
+       "position save --fen FEN --form vpo|txt|png|bmp78|bmp54|bmp54gray|ini:N OUT [--home DIR] "
+       "[--notation numeric|chess] [--lang en|ru|fr|lt|pt]\n"
+       "  velmora-cli position show [--lang en|ru|fr|lt|pt] FILE"},
   };
   return commands;
 }
