@@ -21,4 +21,8 @@ int RunPdn(Arguments& arguments);
 int RunDxp(Arguments& arguments);
 int RunMatch(Arguments& arguments);
 
+// The games database over PDN files.
+int RunGames(Arguments& arguments);
+int RunGamesBench(Arguments& arguments);
+
 }  // namespace velmora::cli

@@ -51,6 +51,11 @@ const std::vector<Command>& Commands() {
        "pdn stats [--notation numeric|chess] FILE\n"
        "  velmora-cli pdn convert [--notation numeric|chess] IN OUT\n"
        "  velmora-cli pdn bench [--notation numeric|chess] [--games N] [--data DIR]"},
+      {"games", RunGames,
+       "games stats [--fen FEN] [--variant normal|giveaway] [--notation numeric|chess] FILE...\n"
+       "  velmora-cli games list [--white NAME] [--black NAME] [--event NAME] [--fen FEN] [--sort STATE] "
+       "[--lang en|ru|fr|lt|pt] [--notation numeric|chess] FILE...\n"
+       "  velmora-cli games bench [--games N] [--data DIR]"},
   };
   return commands;
 }

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "gamesdb/move_key_index.h"
 #include "positiondb/position_key.h"
 #include "records/game_header.h"
 #include "rules/position.h"
@@ -44,7 +46,7 @@ struct GameEntry {
   std::string whitetitle, blacktitle;
   std::int32_t whiterate = 0;
   std::int32_t blackrate = 0;
-  std::uint8_t position_offset = 0;  // where a position search found the game
+  std::int16_t position_offset = 0;  // where a position search found the game (half-moves)
   std::string list_text;             // the browser's List column
 };
 
@@ -122,6 +124,19 @@ class GamesDb {
   // The comment text of a move row; empty when it has none.
   std::string_view comment_of_move(int row) const;
 
+  // --- Finding positions ---------------------------------------------------
+  // The move rows whose position after the half-move has `key`, newest
+  // first: start at newest_row_with_key, go on with older_row_with_same_key
+  // until 0. Deleted games' rows are included.
+  int newest_row_with_key(const PositionKey& key) const { return key_index_.newest_row(moves_, key); }
+  int older_row_with_same_key(int row) const { return key_index_.older_row(row); }
+  // The games (deleted ones included) that start from `squares`, in game order.
+  const std::vector<std::int32_t>& games_starting_from(const BoardSquares& squares) const;
+  // The number of half-moves of game g, without walking its rows.
+  int half_moves_of(int game_number) const;
+  // Bytes of the rows held and of the indexes, for the benchmark.
+  std::size_t memory_bytes() const;
+
   // Comments dropped because they could not be added.
   int dropped_comments() const { return dropped_comments_; }
 
@@ -171,6 +186,11 @@ class GamesDb {
   int largest_total_sized_ = 0;
   int row_limit_ = kMaxTableRows;
   int dropped_comments_ = 0;
+  MoveKeyIndex key_index_;
+  // Built on demand: the start of the last game may still change while it
+  // is read, and games are looked up by start only between imports.
+  mutable std::unordered_map<PositionKey, std::vector<std::int32_t>, PositionKeyHash> games_by_start_;
+  mutable int games_indexed_by_start_ = 0;
 };
 
 // close_db ("db pdn exit"): the games are dropped; true when there were
