@@ -37,6 +37,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   BuildLayout();
   BuildMenus();
   BuildToolBar();
+  BuildGamesStatisticsDock();
   BuildTimers();
   qApp->installEventFilter(this);
   resize(900, 680);
@@ -62,6 +63,7 @@ void MainWindow::BuildLayout() {
   statusBar()->addPermanentWidget(load_progress_, 1);
   load_progress_->hide();
   game_files_->SetStopQuery(load_progress_->StopQuery());
+  game_files_->SetImportFinished([this](const std::filesystem::path& file) { OnGamesImported(file); });
 }
 
 QWidget* MainWindow::BuildSidePanel() {
@@ -142,6 +144,7 @@ void MainWindow::SyncWithSession() {
   forecast_->ShowForecast(game->display);
   setup_panel_->Refresh();
   SyncMenus();
+  RefreshGamesStatistics();
 }
 
 void MainWindow::ShowBoardPosition() {

@@ -20,7 +20,9 @@
 #include "ui/main_menu_actions.h"
 #include "ui/window_adapter.h"
 
+class QDockWidget;
 class QKeyEvent;
+class QMenu;
 class QToolBar;
 
 namespace velmora {
@@ -37,6 +39,8 @@ class BoardWidget;
 class ClocksPanel;
 class ForecastDisplay;
 class ForecastPanel;
+class GamesBrowserWindow;
+class PositionStatisticsPanel;
 class LoadProgressPanel;
 class MenuTexts;
 class MoveInputField;
@@ -95,6 +99,23 @@ class MainWindow : public QMainWindow {
   // click-click move the user made while the engine ponders.
   void AfterEventPump();
 
+  // --- The games database (main_window_games_db.cpp) -------------------------
+  // The browser, made at its first use.
+  GamesBrowserWindow* GamesBrowser();
+  PositionStatisticsPanel* position_statistics() const { return position_statistics_; }
+  // "db pdn load", Ctrl+1: the browser, when the database holds games.
+  void OpenGamesBrowser();
+  // "db pdn exit": the games dropped and the browser closed.
+  void CloseGamesDb();
+  // After a file or the clipboard was imported into the games database.
+  void OnGamesImported(const std::filesystem::path& file);
+  // The statistics of the board position, when the "games_db" switch is on.
+  void RefreshGamesStatistics();
+  // What the browser's "Экспорт" and "Экспорт++" run: the selected game
+  // numbers and whether the current game is continued by them.
+  using GamesExportHook = std::function<void(const std::vector<int>& games, bool export_plus)>;
+  void SetGamesExport(GamesExportHook hook) { games_export_hook_ = std::move(hook); }
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -152,6 +173,10 @@ class MainWindow : public QMainWindow {
   void CopyGame();
   void EditHeader();
 
+  // The games database (main_window_games_db.cpp).
+  void BuildGamesDbMenu(QMenu* menu);
+  void BuildGamesStatisticsDock();
+
   MainWindowOptions options_;
   WindowAdapter adapter_;
   SteadyMillisecondClock clock_;
@@ -171,6 +196,12 @@ class MainWindow : public QMainWindow {
   MoveInputField* move_field_ = nullptr;
   LoadProgressPanel* load_progress_ = nullptr;
   QToolBar* tool_bar_ = nullptr;
+  // The games database's windows.
+  GamesBrowserWindow* games_browser_ = nullptr;
+  PositionStatisticsPanel* position_statistics_ = nullptr;
+  QDockWidget* games_statistics_dock_ = nullptr;
+  QAction* games_db_switch_ = nullptr;
+  GamesExportHook games_export_hook_;
 
   QTimer controller_timer_;
   QTimer undo_repeat_timer_;

@@ -140,6 +140,7 @@ void MainWindow::BuildMenus() {
   file->addSeparator();
   connect(Item(file, t, "Paste_game", {1550}), &QAction::triggered, this, &MainWindow::PasteGame);
   connect(Item(file, t, "Copy_game", {.fixed = "&Copy game"}), &QAction::triggered, this, &MainWindow::CopyGame);
+  BuildGamesDbMenu(file);
   file->addSeparator();
   connect(Item(file, t, "Flying_pos", {1860, nullptr, "Alt+F2"}), &QAction::triggered, this,
           [this] { RunGameCommand(LoadRandomPosition); });
@@ -439,6 +440,7 @@ bool MainWindow::HandleKey(QKeyEvent* event) {
   switch (*command) {
     case KeyCommand::RotateBoard: RotateBoard(); return true;
     case KeyCommand::SetTime: ShowSetTime(); return true;
+    case KeyCommand::OpenGamesBrowser: OpenGamesBrowser(); return true;
     default: return false;  // the other windows come with their tools
   }
 }

@@ -59,6 +59,7 @@ bool SessionGameFiles::LoadGame(const std::filesystem::path& file) {
     return true;
   }
   ReportRefusal(session, result.text);
+  if (result.text.show_games_db && import_finished_) import_finished_(file);
   return result.text.outcome == ReadReport::Outcome::Read;
 }
 
@@ -82,6 +83,7 @@ bool SessionGameFiles::PasteGame(const std::string& text) {
                         session.texts};
   const ReadReport report = read_clipboard_text(text, context, Options());
   ReportRefusal(session, report);
+  if (report.show_games_db && import_finished_) import_finished_({});
   if (report.outcome != ReadReport::Outcome::Read) return false;
   // Read like a loaded file: looked at, not played on the clock.
   session.flags.clock_running = false;
