@@ -2,6 +2,7 @@
 // time of what the browser and the database moves window do with it:
 // the import, the list with and without the position filter, and the
 // statistics of the start position and of a position six half-moves on.
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,19 +63,34 @@ long long ResidentBytes() {
   return resident * static_cast<long long>(::sysconf(_SC_PAGESIZE));
 }
 
-// The fastest of a few runs, in milliseconds.
-double BestMilliseconds(const std::function<void()>& work, int runs = 3) {
-  double best = 1e300;
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The fastest of a few runs, in milliseconds of the clock on the wall and
+// of processor time (on a busy machine the two differ widely).
+struct Timing {
+  double wall = 1e300;
+  double cpu = 1e300;
+};
+
+Timing BestMilliseconds(const std::function<void()>& work, int runs = 3) {
+  Timing best;
   for (int run = 0; run < runs; ++run) {
     const auto begin = std::chrono::steady_clock::now();
+    const double cpu_begin = ThreadCpuMilliseconds();
     work();
-    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+    best.cpu = std::min(best.cpu, ThreadCpuMilliseconds() - cpu_begin);
+    best.wall =
+        std::min(best.wall, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
   }
   return best;
 }
 
-void PrintMilliseconds(const char* name, double milliseconds) {
-  std::cout << name << ' ' << std::fixed << std::setprecision(2) << milliseconds << '\n';
+void PrintMilliseconds(const char* name, const Timing& timing) {
+  std::cout << name << ' ' << std::fixed << std::setprecision(2) << timing.wall << " cpu " << timing.cpu << '\n';
 }
 
 }  // namespace
@@ -108,8 +124,10 @@ int RunGamesBench(Arguments& arguments) {
   options.import_always = true;
   const long long memory_before = ResidentBytes();
   const auto begin = std::chrono::steady_clock::now();
+  const double cpu_begin = ThreadCpuMilliseconds();
   const ReadReport report = read_game_file(file, context, options);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  const double cpu_seconds = (ThreadCpuMilliseconds() - cpu_begin) / 1000.0;
   const long long memory_after = ResidentBytes();
   std::error_code ignored;
   std::filesystem::remove(file, ignored);
@@ -119,7 +137,7 @@ int RunGamesBench(Arguments& arguments) {
   }
   std::cout << "games " << db.games_count() << " moves " << db.moves_count() << '\n';
   std::cout << "import_games_per_second " << static_cast<long long>(db.games_count() / std::max(seconds, 1e-9))
-            << '\n';
+            << " cpu " << static_cast<long long>(db.games_count() / std::max(cpu_seconds, 1e-9)) << '\n';
 
   // A position six half-moves into the first game that has them.
   BoardOnScreen start;

@@ -21,6 +21,14 @@ constexpr std::string_view kMultiselect = "Multiselect is not availabled";
 constexpr std::string_view kAnalysisNotEnabled = "Option 'Game analyze' not enabled! Maybe Endgames DB not present...";
 constexpr int kGamesForAnalysisQuestion = 10;
 
+// "(n)", "[> n]" and the like.
+std::string enclosed(std::string_view open, long long number, char close) {
+  std::string text(open);
+  text += std::to_string(number);
+  text += close;
+  return text;
+}
+
 bool is_valid_row(const GamesBrowser& browser, int row) {
   return row >= 0 && row < static_cast<int>(browser.list.rows.size());
 }
@@ -81,10 +89,10 @@ BrowserLabels browser_labels(const GamesDb& db, const GamesBrowser& browser, int
   BrowserLabels labels;
   const int listed = static_cast<int>(browser.list.rows.size());
   labels.total = std::string(texts.Text(kTotalText)) + ":" + std::to_string(listed);
-  if (listed != db.games_count()) labels.total += "(" + std::to_string(db.games_count() - db.deleted_games) + ")";
+  if (listed != db.games_count()) labels.total += enclosed("(", db.games_count() - db.deleted_games, ')');
   const int setup = db.fen_games - browser.deleted_setup_games;
-  labels.setup = (browser.deleted_since_refresh ? "[" : "[> ") + std::to_string(setup) + "]";
-  if (browser.list.mirrored_matches > 0) labels.mirrored = "[* " + std::to_string(browser.list.mirrored_matches) + "]";
+  labels.setup = enclosed(browser.deleted_since_refresh ? "[" : "[> ", setup, ']');
+  if (browser.list.mirrored_matches > 0) labels.mirrored = enclosed("[* ", browser.list.mirrored_matches, ']');
   if (db.deleted_games > 0) labels.deleted = std::to_string(db.deleted_games);
   if (selected_rows > 1) labels.selected = std::to_string(selected_rows);
   return labels;

@@ -102,8 +102,31 @@ bool append_row(std::vector<Row>& table, const Row& row, int row_limit, int& cap
 
 }  // namespace
 
+std::uint8_t GamesDb::outcome_code(const GameEntry& entry) {
+  return static_cast<std::uint8_t>((static_cast<std::uint8_t>(entry.result) & kResultBits) |
+                                   (entry.deleted != 0 ? kDeletedBit : 0));
+}
+
 bool GamesDb::append_game(const GameEntry& entry) {
-  return append_row(games_, entry, row_limit_, capacities_.games);
+  try {
+    outcomes_.push_back(outcome_code(entry));
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (append_row(games_, entry, row_limit_, capacities_.games)) return true;
+  outcomes_.pop_back();
+  return false;
+}
+
+void GamesDb::set_result(int number, GameResult result) {
+  if (number < 1 || number > games_count()) return;
+  game(number).result = result;
+  refresh_outcome(number);
+}
+
+void GamesDb::refresh_outcome(int number) {
+  if (number < 1 || number > games_count()) return;
+  outcomes_[static_cast<std::size_t>(number - 1)] = outcome_code(game(number));
 }
 
 bool GamesDb::append_move(const MoveEntry& entry) {
@@ -138,6 +161,7 @@ void GamesDb::drop_last_game() {
   while (!comments_.empty() && comments_.back().move_row >= first_row) comments_.pop_back();
   if (last.deleted != 0) --deleted_games;
   games_.pop_back();
+  outcomes_.pop_back();
   if (games_indexed_by_start_ > games_count()) {
     games_by_start_.clear();
     games_indexed_by_start_ = 0;
@@ -148,17 +172,20 @@ void GamesDb::mark_deleted(const std::vector<int>& game_numbers) {
   for (int number : game_numbers) {
     if (number < 1 || number > games_count() || game(number).deleted != 0) continue;
     game(number).deleted = 1;
+    refresh_outcome(number);
     ++deleted_games;
   }
 }
 
 void GamesDb::recover_deleted() {
   for (GameEntry& entry : games_) entry.deleted = 0;
+  for (std::uint8_t& code : outcomes_) code &= kResultBits;
   deleted_games = 0;
 }
 
 void GamesDb::clear() {
   games_.clear();
+  outcomes_.clear();
   moves_.clear();
   comments_.clear();
   key_index_.clear();
@@ -192,7 +219,7 @@ int GamesDb::half_moves_of(int game_number) const {
 
 // The rows held (not the room reserved for them) and the indexes.
 std::size_t GamesDb::memory_bytes() const {
-  std::size_t bytes = games_.size() * sizeof(GameEntry) + moves_.size() * sizeof(MoveEntry) +
+  std::size_t bytes = games_.size() * (sizeof(GameEntry) + 1) + moves_.size() * sizeof(MoveEntry) +
                       comments_.size() * sizeof(CommentEntry) + key_index_.memory_bytes();
   const auto text_bytes = [](const std::string& text) {
     return text.capacity() > std::string().capacity() ? text.capacity() + 1 : 0;

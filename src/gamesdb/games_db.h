@@ -114,6 +114,21 @@ class GamesDb {
   const MoveEntry& move(int row) const { return moves_[static_cast<std::size_t>(row - 1)]; }
   const CommentEntry& comment(int row) const { return comments_[static_cast<std::size_t>(row - 1)]; }
 
+  // --- Results, kept compact for the statistics of positions -----------------
+  // A game's result and deleted mark change only through set_result,
+  // mark_deleted and recover_deleted, or, after a row was replaced whole
+  // through game(), refresh_outcome.
+  struct GameOutcome {
+    GameResult result = GameResult::Unknown;
+    bool deleted = false;
+  };
+  GameOutcome outcome(int number) const {
+    const std::uint8_t code = outcomes_[static_cast<std::size_t>(number - 1)];
+    return {static_cast<GameResult>(code & kResultBits), (code & kDeletedBit) != 0};
+  }
+  void set_result(int number, GameResult result);
+  void refresh_outcome(int number);
+
   // The rows of game g: from its first move while the rows belong to it
   // (the next game begins with ordinal 1).
   struct MoveRange {
@@ -130,6 +145,8 @@ class GamesDb {
   // until 0. Deleted games' rows are included.
   int newest_row_with_key(const PositionKey& key) const { return key_index_.newest_row(moves_, key); }
   int older_row_with_same_key(int row) const { return key_index_.older_row(row); }
+  // The game of a row found by key (the same as move(row).game, read faster).
+  int game_of_found_row(int row) const { return key_index_.game_of_row(row); }
   // The games (deleted ones included) that start from `squares`, in game order.
   const std::vector<std::int32_t>& games_starting_from(const BoardSquares& squares) const;
   // The number of half-moves of game g, without walking its rows.
@@ -179,7 +196,12 @@ class GamesDb {
   void clear();
 
  private:
+  static constexpr std::uint8_t kResultBits = 0x7F;
+  static constexpr std::uint8_t kDeletedBit = 0x80;
+  static std::uint8_t outcome_code(const GameEntry& entry);
+
   std::vector<GameEntry> games_;
+  std::vector<std::uint8_t> outcomes_;  // per game: result code, deleted bit
   std::vector<MoveEntry> moves_;
   std::vector<CommentEntry> comments_;
   TableCapacities capacities_;

@@ -33,10 +33,10 @@ const PositionKey& key_of_row(const std::vector<MoveEntry>& rows, std::int32_t r
 
 }  // namespace
 
-void MoveKeyIndex::reserve(std::size_t rows) { older_.reserve(rows); }
+void MoveKeyIndex::reserve(std::size_t rows) { links_.reserve(rows); }
 
 void MoveKeyIndex::clear() {
-  older_.clear();
+  links_.clear();
   slots_.clear();
   keys_ = 0;
   removed_ = 0;
@@ -78,15 +78,15 @@ void MoveKeyIndex::add_newest(const std::vector<MoveEntry>& rows, int row) {
     ++keys_;
     if (previous == kRemoved) --removed_;
   }
-  older_.push_back(previous > 0 ? previous : 0);
+  links_.push_back(Link{previous > 0 ? previous : 0, rows[static_cast<std::size_t>(row - 1)].game});
   slots_[slot] = row;
 }
 
 void MoveKeyIndex::remove_newest(const std::vector<MoveEntry>& rows, int row) {
-  if (row < 1 || static_cast<std::size_t>(row) != older_.size() || slots_.empty()) return;
+  if (row < 1 || static_cast<std::size_t>(row) != links_.size() || slots_.empty()) return;
   const std::size_t slot = slot_of(rows, key_of_row(rows, row));
   if (slots_[slot] == row) {
-    const std::int32_t older = older_.back();
+    const std::int32_t older = links_.back().older;
     if (older > 0) {
       slots_[slot] = older;
     } else {
@@ -95,7 +95,7 @@ void MoveKeyIndex::remove_newest(const std::vector<MoveEntry>& rows, int row) {
       ++removed_;
     }
   }
-  older_.pop_back();
+  links_.pop_back();
 }
 
 int MoveKeyIndex::newest_row(const std::vector<MoveEntry>& rows, const PositionKey& key) const {
@@ -105,7 +105,7 @@ int MoveKeyIndex::newest_row(const std::vector<MoveEntry>& rows, const PositionK
 }
 
 std::size_t MoveKeyIndex::memory_bytes() const {
-  return older_.size() * sizeof(std::int32_t) + slots_.size() * sizeof(std::int32_t);
+  return links_.size() * sizeof(Link) + slots_.size() * sizeof(std::int32_t);
 }
 
 }  // namespace velmora

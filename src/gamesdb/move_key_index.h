@@ -38,7 +38,10 @@ class MoveKeyIndex {
   // The newest row with `key`; 0 when no row has it.
   int newest_row(const std::vector<MoveEntry>& rows, const PositionKey& key) const;
   // The next older row with the same key as `row`; 0 when none.
-  int older_row(int row) const { return older_[static_cast<std::size_t>(row - 1)]; }
+  int older_row(int row) const { return links_[static_cast<std::size_t>(row - 1)].older; }
+  // The game of `row`, kept beside the link so that a walk along the rows
+  // of a key does not visit the move table.
+  int game_of_row(int row) const { return links_[static_cast<std::size_t>(row - 1)].game; }
 
   std::size_t memory_bytes() const;
 
@@ -51,7 +54,11 @@ class MoveKeyIndex {
   std::size_t slot_of(const std::vector<MoveEntry>& rows, const PositionKey& key) const;
   void grow(const std::vector<MoveEntry>& rows);
 
-  std::vector<std::int32_t> older_;  // per row: the next older row with its key
+  struct Link {
+    std::int32_t older = 0;  // the next older row with the same key
+    std::int32_t game = 0;
+  };
+  std::vector<Link> links_;          // per row
   std::vector<std::int32_t> slots_;  // newest row of a key, kEmpty or kRemoved
   std::size_t keys_ = 0;             // slots holding a row
   std::size_t removed_ = 0;          // slots marked kRemoved

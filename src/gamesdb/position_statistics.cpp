@@ -18,9 +18,9 @@ struct Pass {
   bool mirrored = false;
 };
 
-void count_result(const GameEntry& game, bool exchange_colours, ResultCounts& counts) {
+void count_result(GameResult result, bool exchange_colours, ResultCounts& counts) {
   ++counts.occurrences;
-  switch (game.result) {
+  switch (result) {
     case GameResult::WhiteWon:
       ++(exchange_colours ? counts.black_wins : counts.white_wins);
       break;
@@ -40,15 +40,15 @@ void count_result(const GameEntry& game, bool exchange_colours, ResultCounts& co
 // passes the position several times counts each time.
 void count_rows_with_key(const GamesDb& db, const PositionKey& key, bool exchange_colours, ResultCounts& counts) {
   for (int row = db.newest_row_with_key(key); row != 0; row = db.older_row_with_same_key(row)) {
-    const GameEntry& game = db.game(db.move(row).game);
-    if (game.deleted == 0) count_result(game, exchange_colours, counts);
+    const GamesDb::GameOutcome outcome = db.outcome(db.game_of_found_row(row));
+    if (!outcome.deleted) count_result(outcome.result, exchange_colours, counts);
   }
 }
 
 void count_games_starting_at(const GamesDb& db, const Position& board, bool exchange_colours, ResultCounts& counts) {
   for (const std::int32_t number : db.games_starting_from(board.Squares())) {
-    const GameEntry& game = db.game(number);
-    if (game.deleted == 0) count_result(game, exchange_colours, counts);
+    const GamesDb::GameOutcome outcome = db.outcome(number);
+    if (!outcome.deleted) count_result(outcome.result, exchange_colours, counts);
   }
 }
 
