@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Takes a picture of the main window in play for the README.
+# Takes the pictures of the README: the main window in play, and the games
+# browser over an imported collection beside the main window with the
+# statistics of the board position.
 #
-#   scripts/screenshot.sh [path/to/velmora] [output.png]
+#   scripts/screenshot.sh [path/to/velmora] [output.png] [games-browser.png]
 #
 # Builds nothing: give it the built program (default: the release build).
 # The program runs under a virtual X server (xvfb-run) in a temporary
@@ -9,11 +11,17 @@
 # that the picture shows a game under way: pieces moved, clocks running,
 # the move list and the forecast filled. SCREENSHOT_WAIT (seconds, default
 # 12) is how long the game runs before the picture is taken.
+#
+# For the second picture the program starts afresh with a human on both
+# sides, the test collections of tests/data/pdn joined into one file are
+# loaded through File -> Load game (keys sent with xdotool), and the
+# browser that the import opens is pictured beside the main window.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
 program="${1:-}"
 output="${2:-$here/docs/main-window.png}"
+browser_output="${3:-$here/docs/games-browser.png}"
 wait_seconds="${SCREENSHOT_WAIT:-12}"
 
 if [ -z "$program" ]; then
@@ -25,7 +33,7 @@ if [ -z "$program" ] || [ ! -x "$program" ]; then
   echo "screenshot: no built velmora found; run 'make build' or name the program" >&2
   exit 1
 fi
-for tool in xvfb-run xwininfo import; do
+for tool in xvfb-run xwininfo import xdotool convert; do
   if ! command -v "$tool" >/dev/null; then
     echo "screenshot: $tool is missing; run scripts/install-deps.sh" >&2
     exit 1
@@ -85,3 +93,60 @@ VELMORA_HOME="$home" PROGRAM="$program" OUTPUT="$output" WAIT_SECONDS="$wait_sec
     wait "$pid" 2>/dev/null || true
   '
 echo "screenshot: $output"
+
+# --- The games browser --------------------------------------------------------
+# A human on both sides: the board stays at the start while the picture is taken.
+cat > "$home/Velmora.ini" <<'INI'
+[Game]
+Velm_vs_You=0
+You_vs_Velm=0
+You_vs_You=1
+Velm_vs_Velm=0
+[Additional]
+Board_size=640
+INI
+cat "$here"/tests/data/pdn/*.pdn > "$home/collection.pdn"
+mkdir -p "$(dirname "$browser_output")"
+browser_output="$(cd "$(dirname "$browser_output")" && pwd)/$(basename "$browser_output")"
+
+VELMORA_HOME="$home" PROGRAM="$program" OUTPUT="$browser_output" COLLECTION="$home/collection.pdn" \
+  xvfb-run --auto-servernum --server-args="-screen 0 1600x1000x24" bash -c '
+    set -euo pipefail
+    # The windows of the program, largest first: "id widthxheight".
+    windows() {
+      xwininfo -root -tree 2>/dev/null | awk "/\(\"velmora\"/ {
+        for (i = 1; i <= NF; ++i)
+          if (\$i ~ /^[0-9]+x[0-9]+\+/) { split(\$i, size, /[x+]/); print size[1] * size[2], \$1, \$0 }
+      }" | sort -rn
+    }
+    largest() { windows | head -1 | cut -d" " -f2; }
+    "$PROGRAM" >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 1 150); do
+      if [ -n "$(largest)" ]; then break; fi
+      sleep 0.2
+    done
+    sleep 4
+    main="$(largest)"
+    # File -> Load game: the file dialog takes the path typed into it.
+    xdotool windowfocus --sync "$main" key alt+f Return
+    sleep 2
+    xdotool type --delay 20 "$COLLECTION"
+    xdotool key Return
+    # The import reports what it read in a message box: close it.
+    sleep 8
+    xdotool key Return
+    sleep 3
+    # The browser is the largest window besides the main window.
+    browser="$(windows | cut -d" " -f2 | grep -vx "$main" | head -1)"
+    if [ -z "$browser" ] || [ -z "$main" ]; then
+      echo "screenshot: the games browser did not appear" >&2; windows >&2; kill "$pid"; exit 1
+    fi
+    import -window "$browser" "$OUTPUT.browser.png"
+    import -window "$main" "$OUTPUT.main.png"
+    convert "$OUTPUT.browser.png" "$OUTPUT.main.png" -background white -gravity north +append "$OUTPUT"
+    rm -f "$OUTPUT.browser.png" "$OUTPUT.main.png"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  '
+echo "screenshot: $browser_output"

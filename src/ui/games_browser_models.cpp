@@ -28,6 +28,10 @@ void GamesListModel::Reload() {
   endResetModel();
 }
 
+void GamesListModel::Redraw() {
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, kListColumns - 1));
+}
+
 int GamesListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(browser_.list.rows.size());
 }

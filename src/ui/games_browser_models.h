@@ -28,6 +28,8 @@ class GamesListModel : public QAbstractTableModel {
   // The browser's list changed (refresh, sort, delete, rename): everything
   // is drawn again.
   void Reload();
+  // The same rows drawn again (the names now transliterated or not).
+  void Redraw();
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

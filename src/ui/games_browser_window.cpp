@@ -308,6 +308,7 @@ void GamesBrowserWindow::Relabel() {
   popup_->findChild<QAction*>("list_games1")->setText(TextOf(texts, kSaveDbEntry));
   selected_->setToolTip(QStringLiteral("Выделено"));
   import_panel_->Relabel();
+  list_model_->Redraw();
   ShowNameLists();
   ShowLabels();
 }

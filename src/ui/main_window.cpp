@@ -63,7 +63,8 @@ void MainWindow::BuildLayout() {
   statusBar()->addPermanentWidget(load_progress_, 1);
   load_progress_->hide();
   game_files_->SetStopQuery(load_progress_->StopQuery());
-  game_files_->SetImportFinished([this](const std::filesystem::path& file) { OnGamesImported(file); });
+  game_files_->SetImportFinished(
+      [this](const std::filesystem::path& file, const std::string& caption) { OnGamesImported(file, caption); });
 }
 
 QWidget* MainWindow::BuildSidePanel() {

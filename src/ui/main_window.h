@@ -107,8 +107,9 @@ class MainWindow : public QMainWindow {
   void OpenGamesBrowser();
   // "db pdn exit": the games dropped and the browser closed.
   void CloseGamesDb();
-  // After a file or the clipboard was imported into the games database.
-  void OnGamesImported(const std::filesystem::path& file);
+  // After a file or the clipboard was imported into the games database;
+  // `caption` names the collection in the browser's title (empty: keep it).
+  void OnGamesImported(const std::filesystem::path& file, const std::string& caption);
   // The statistics of the board position, when the "games_db" switch is on.
   void RefreshGamesStatistics();
   // What the browser's "Экспорт" and "Экспорт++" run: the selected game

@@ -18,12 +18,14 @@
 #include "ui/main_window.h"
 #include "ui/menu_texts.h"
 #include "ui/position_statistics_panel.h"
+#include "ui/ui_texts.h"
 
 namespace velmora::ui {
 
 namespace {
 
 constexpr int kRetryAfterSearchMs = 100;
+constexpr int kGamesDbEntry = 1380;  // "Games DB"
 
 QAction* GamesDbItem(QMenu* menu, MenuTexts& texts, const char* name, CaptionText caption, bool checkable = false) {
   QAction* action = menu->addAction(QString::fromUtf8(name));
@@ -54,6 +56,7 @@ void MainWindow::BuildGamesStatisticsDock() {
   position_statistics_ = new PositionStatisticsPanel(program_->games_db(), game.texts, this);
   games_statistics_dock_ = new QDockWidget(this);
   games_statistics_dock_->setObjectName("games_statistics_dock");
+  games_statistics_dock_->setWindowTitle(TextOf(game.texts, kGamesDbEntry));
   games_statistics_dock_->setWidget(position_statistics_);
   games_statistics_dock_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
   addDockWidget(Qt::RightDockWidgetArea, games_statistics_dock_);
@@ -119,15 +122,16 @@ void MainWindow::CloseGamesDb() {
   RefreshGamesStatistics();
 }
 
-void MainWindow::OnGamesImported(const std::filesystem::path& file) {
+void MainWindow::OnGamesImported(const std::filesystem::path& file, const std::string& caption) {
   GameSession* game = session();
   if (game == nullptr) return;
-  program_->games_db_file = file;
+  if (!file.empty()) program_->games_db_file = file;
   // An import turns the statistics of the board position on.
   game->settings.games_db = true;
   position_statistics_->Forget();
   GamesBrowser()->MarkStale();
   games_browser_->Open();
+  if (!caption.empty()) games_browser_->setWindowTitle(Utf8(caption));
   RefreshGamesStatistics();
 }
 

@@ -34,6 +34,7 @@
 #include "ui/clocks_panel.h"
 #include "ui/forecast_panel.h"
 #include "ui/game_end_windows.h"
+#include "ui/games_browser_window.h"
 #include "ui/load_progress_panel.h"
 #include "ui/main_window.h"
 #include "ui/menu_texts.h"
@@ -345,6 +346,7 @@ void MainWindow::ApplyLanguage() {
   forecast_->Relabel();
   setup_panel_->Relabel();
   load_progress_->Relabel();
+  if (games_browser_ != nullptr) games_browser_->Relabel();
   if (session() != nullptr) RebuildCaption(*session());
 }
 

@@ -25,9 +25,11 @@ class SessionGameFiles final : public GameFileLoader {
 
   // Asked between the games of a long file: the progress panel's Stop.
   void SetStopQuery(std::function<bool()> stop_requested) { stop_requested_ = std::move(stop_requested); }
-  // Told when a read put several games into the games database (the file
-  // read; empty for the clipboard).
-  void SetImportFinished(std::function<void(const std::filesystem::path&)> finished) {
+  // Told when a read put several games into the games database: the file
+  // read (empty for the clipboard) and the caption for the database's
+  // window (empty: keep it).
+  using ImportFinished = std::function<void(const std::filesystem::path& file, const std::string& caption)>;
+  void SetImportFinished(ImportFinished finished) {
     import_finished_ = std::move(finished);
   }
 
@@ -52,7 +54,7 @@ class SessionGameFiles final : public GameFileLoader {
 
   Program& program_;
   std::function<bool()> stop_requested_;
-  std::function<void(const std::filesystem::path&)> import_finished_;
+  ImportFinished import_finished_;
 };
 
 }  // namespace velmora::ui
