@@ -110,7 +110,7 @@ mkdir -p "$(dirname "$browser_output")"
 browser_output="$(cd "$(dirname "$browser_output")" && pwd)/$(basename "$browser_output")"
 
 VELMORA_HOME="$home" PROGRAM="$program" OUTPUT="$browser_output" COLLECTION="$home/collection.pdn" \
-  xvfb-run --auto-servernum --server-args="-screen 0 1600x1000x24" bash -c '
+  xvfb-run --auto-servernum --server-args="-screen 0 2720x1000x24" bash -c '
     set -euo pipefail
     # The windows of the program, largest first: "id widthxheight".
     windows() {
@@ -126,22 +126,43 @@ VELMORA_HOME="$home" PROGRAM="$program" OUTPUT="$browser_output" COLLECTION="$ho
       if [ -n "$(largest)" ]; then break; fi
       sleep 0.2
     done
-    sleep 4
-    main="$(largest)"
+    # The main window once the start-up screen has gone.
+    main=""
+    for _ in $(seq 1 100); do
+      main="$(windows | grep -F "\"Velmora (" | head -1 | cut -d" " -f2 || true)"
+      if [ -n "$main" ] && ! windows | grep -qF "\"VELMORA"; then break; fi
+      sleep 0.2
+    done
+    sleep 2
     # File -> Load game: the file dialog takes the path typed into it.
     xdotool windowfocus --sync "$main" key alt+f Return
-    sleep 2
-    xdotool type --delay 20 "$COLLECTION"
-    xdotool key Return
-    # The import reports what it read in a message box: close it.
-    sleep 8
-    xdotool key Return
-    sleep 3
-    # The browser is the largest window besides the main window.
-    browser="$(windows | cut -d" " -f2 | grep -vx "$main" | head -1)"
-    if [ -z "$browser" ] || [ -z "$main" ]; then
+    dialog=""
+    for _ in $(seq 1 50); do
+      dialog="$(windows | grep -F "load game" | head -1 | cut -d" " -f2 || true)"
+      if [ -n "$dialog" ]; then break; fi
+      sleep 0.2
+    done
+    if [ -z "$dialog" ]; then echo "screenshot: no file dialog" >&2; windows >&2; kill "$pid"; exit 1; fi
+    sleep 1
+    xdotool windowfocus --sync "$dialog" type --delay 20 "$COLLECTION"
+    xdotool windowfocus --sync "$dialog" key Return
+    # The import reports what it read in a message box ("Velmora"): once
+    # it is closed the browser opens under the name of the collection.
+    browser=""
+    for _ in $(seq 1 120); do
+      browser="$(windows | grep -E "\"Games (PDN|DB)" | head -1 | cut -d" " -f2 || true)"
+      if [ -n "$browser" ]; then break; fi
+      box="$(windows | grep -F "\"Velmora\":" | cut -d" " -f2 | grep -vx "$main" | head -1 || true)"
+      if [ -n "$box" ]; then xdotool windowfocus --sync "$box" key Return || true; fi
+      sleep 1
+    done
+    if [ -z "$browser" ]; then
       echo "screenshot: the games browser did not appear" >&2; windows >&2; kill "$pid"; exit 1
     fi
+    # Side by side: a window covered by another is pictured black.
+    xdotool windowsize --sync "$main" 1640 700 || true
+    xdotool windowmove --sync "$browser" 1680 20 || true
+    sleep 3
     import -window "$browser" "$OUTPUT.browser.png"
     import -window "$main" "$OUTPUT.main.png"
     convert "$OUTPUT.browser.png" "$OUTPUT.main.png" -background white -gravity north +append "$OUTPUT"

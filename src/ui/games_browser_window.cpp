@@ -152,6 +152,8 @@ QWidget* GamesBrowserWindow::BuildListPage() {
   list_view_->verticalHeader()->setDefaultSectionSize(list_view_->fontMetrics().height() + 4);
   list_view_->verticalHeader()->hide();
   list_view_->horizontalHeader()->setStretchLastSection(true);
+  // The sort buttons over the columns are their header.
+  list_view_->horizontalHeader()->hide();
   const std::array<int, kListColumns> widths = {0, 140, 140, 40, 50, 150, 90, 80, 230, 120};
   for (int column = 1; column < kListColumns; ++column)
     list_view_->setColumnWidth(column, widths[static_cast<std::size_t>(column)]);

@@ -101,12 +101,13 @@ PositionStatisticsPanel::PositionStatisticsPanel(const GamesDb& db, const Interf
       model_(std::make_unique<PositionStatisticsModel>()) {
   setObjectName("games_statistics");
   // The bars stand to the right of the grid's (empty) header row.
-  auto* header_row = new QHBoxLayout;
+  bars_row_ = new QWidget(this);
+  auto* header_row = new QHBoxLayout(bars_row_);
   header_row->setContentsMargins(0, 0, 0, 0);
   header_row->setSpacing(kBarGap);
   header_row->addStretch(1);
   for (std::size_t i = 0; i < bars_.size(); ++i) {
-    bars_[i] = new QFrame(this);
+    bars_[i] = new QFrame(bars_row_);
     bars_[i]->setObjectName(kBarNames[i]);
     bars_[i]->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #606060;").arg(kBarColours[i]));
     bars_[i]->setFixedSize(0, kBarHeight);
@@ -129,7 +130,7 @@ PositionStatisticsPanel::PositionStatisticsPanel(const GamesDb& db, const Interf
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(2);
-  layout->addLayout(header_row);
+  layout->addWidget(bars_row_);
   layout->addWidget(grid_);
   layout->addStretch(1);
   grid_->hide();
@@ -182,6 +183,7 @@ void PositionStatisticsPanel::FitGrid() {
   // The bars above stand for the grid's header row.
   const int row_height = grid_->verticalHeader()->defaultSectionSize();
   grid_->setFixedSize(width + 8, row_height * model_->rowCount() + 2 * grid_->frameWidth());
+  bars_row_->setFixedWidth(width + 8);
 }
 
 }  // namespace velmora::ui

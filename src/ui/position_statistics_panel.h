@@ -64,6 +64,7 @@ class PositionStatisticsPanel : public QWidget {
   std::unique_ptr<PositionGamesStatistics> shown_;
   std::unique_ptr<PositionStatisticsModel> model_;
   QTableView* grid_ = nullptr;
+  QWidget* bars_row_ = nullptr;  // over the grid: the bars at its right end
   std::array<QFrame*, 3> bars_{};
 };
 
