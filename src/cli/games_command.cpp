@@ -56,7 +56,7 @@ std::vector<std::string> Files(Arguments& arguments) {
   return files;
 }
 
-void PrintRow(const std::string& head, const StatisticsRow& row) {
+void PrintRow(const std::string& head, const PositionStatisticsRow& row) {
   std::cout << head << ' ' << row.score << ' ' << row.wins << ' ' << row.draws << ' ' << row.losses << ' '
             << row.counts.occurrences << '\n';
 }

@@ -64,7 +64,7 @@ std::vector<Pass> passes_for(const Position& position) {
 }
 
 // Scores and the side to move's view of the counts.
-void complete_row(StatisticsRow& row, int side) {
+void complete_row(PositionStatisticsRow& row, int side) {
   const ResultCounts& c = row.counts;
   row.score = (c.white_wins - c.black_wins) * side;
   row.wins = side == kWhite ? c.white_wins : c.black_wins;
@@ -88,14 +88,14 @@ void count_position(const GamesDb& db, const Position& position, int side, const
 
 // One row per legal move, in move-list order, each counted over the move
 // rows only (no game starts after a move).
-std::vector<StatisticsRow> count_moves(const GamesDb& db, const Position& position, int side,
+std::vector<PositionStatisticsRow> count_moves(const GamesDb& db, const Position& position, int side,
                                        const std::vector<Pass>& passes, WorkerTables& tables, Notation notation) {
   tables.position(kStatisticsPly) = position;
   tables.SetSideToMove(kStatisticsPly, side);
   GenerateMoveRecords(tables, kStatisticsPly, side);
-  std::vector<StatisticsRow> rows;
+  std::vector<PositionStatisticsRow> rows;
   for (int number = 1; number <= tables.kvs(kStatisticsPly); ++number) {
-    StatisticsRow row;
+    PositionStatisticsRow row;
     row.move_number = number;
     row.move_text = move_text(tables, kStatisticsPly, number, notation).text;
     MakeMoveRecord(tables, kStatisticsPly, number);
@@ -109,13 +109,13 @@ std::vector<StatisticsRow> count_moves(const GamesDb& db, const Position& positi
   return rows;
 }
 
-std::tuple<long long, long long, long long> rank_of(const StatisticsRow& row) {
+std::tuple<long long, long long, long long> rank_of(const PositionStatisticsRow& row) {
   return {row.score, row.wins, row.counts.occurrences};
 }
 
 }  // namespace
 
-void order_moves_by_score(std::vector<StatisticsRow>& moves) {
+void order_moves_by_score(std::vector<PositionStatisticsRow>& moves) {
   for (std::size_t place = moves.size(); place-- > 1;) {
     for (std::size_t earlier = 0; earlier < place; ++earlier)
       if (rank_of(moves[earlier]) < rank_of(moves[place])) std::swap(moves[earlier], moves[place]);
@@ -139,9 +139,9 @@ PositionGamesStatistics count_position_games(const GamesDb& db, const Position& 
   statistics.loss_percent = percent_of(statistics.position.losses, counts.occurrences);
 
   if (stop_requested && stop_requested()) return statistics;
-  std::vector<StatisticsRow> moves = count_moves(db, board, side, passes, tables, notation);
+  std::vector<PositionStatisticsRow> moves = count_moves(db, board, side, passes, tables, notation);
   order_moves_by_score(moves);
-  for (StatisticsRow& row : moves)
+  for (PositionStatisticsRow& row : moves)
     if (row.counts.occurrences > 0) statistics.moves.push_back(std::move(row));
   return statistics;
 }

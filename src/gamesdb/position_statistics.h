@@ -26,7 +26,7 @@ struct ResultCounts {
 };
 
 // One row of the statistics grid: the position itself or one move.
-struct StatisticsRow {
+struct PositionStatisticsRow {
   int move_number = 0;     // in the move list; 0 for the position row
   std::string move_text;   // empty for the position row
   ResultCounts counts;
@@ -39,9 +39,9 @@ struct StatisticsRow {
 
 struct PositionGamesStatistics {
   PositionKey key{};  // the position with its side to move
-  StatisticsRow position;
+  PositionStatisticsRow position;
   // The moves with occurrences, best first.
-  std::vector<StatisticsRow> moves;
+  std::vector<PositionStatisticsRow> moves;
   // The position's wins, draws and losses in percent of its occurrences
   // (rounded): the widths of the three bars.
   int win_percent = 0;
@@ -80,6 +80,6 @@ std::optional<PositionGamesStatistics> position_games_statistics(const GamesDb& 
 // descending. For each place from the last down to the second, every
 // earlier entry that ranks below it is exchanged with it; entries that
 // rank alike stay where this leaves them.
-void order_moves_by_score(std::vector<StatisticsRow>& moves);
+void order_moves_by_score(std::vector<PositionStatisticsRow>& moves);
 
 }  // namespace velmora

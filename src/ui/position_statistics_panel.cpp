@@ -46,7 +46,7 @@ class PositionStatisticsModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
  private:
-  std::vector<StatisticsRow> rows_;  // the position's row first
+  std::vector<PositionStatisticsRow> rows_;  // the position's row first
   QString board_text_;
 };
 
@@ -75,7 +75,7 @@ QVariant PositionStatisticsModel::data(const QModelIndex& index, int role) const
   if (!index.isValid() || index.row() >= rowCount()) return {};
   if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
   if (role != Qt::DisplayRole) return {};
-  const StatisticsRow& row = rows_[static_cast<std::size_t>(index.row())];
+  const PositionStatisticsRow& row = rows_[static_cast<std::size_t>(index.row())];
   const bool position_row = index.row() == 0;
   switch (index.column()) {
     case 0: return position_row ? QString() : QString::number(index.row());

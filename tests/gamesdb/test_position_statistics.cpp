@@ -10,7 +10,7 @@ namespace {
 using testing::GameReading;
 
 // "move score wins draws losses occurrences", as the grid shows a row.
-std::string RowText(const StatisticsRow& row) {
+std::string RowText(const PositionStatisticsRow& row) {
   return (row.move_text.empty() ? "board" : row.move_text) + " " + std::to_string(row.score) + " " +
          std::to_string(row.wins) + " " + std::to_string(row.draws) + " " + std::to_string(row.losses) + " " +
          std::to_string(row.counts.occurrences);
@@ -18,7 +18,7 @@ std::string RowText(const StatisticsRow& row) {
 
 std::vector<std::string> TableOf(const PositionGamesStatistics& statistics) {
   std::vector<std::string> rows{RowText(statistics.position)};
-  for (const StatisticsRow& row : statistics.moves) rows.push_back(RowText(row));
+  for (const PositionStatisticsRow& row : statistics.moves) rows.push_back(RowText(row));
   return rows;
 }
 
@@ -71,23 +71,23 @@ TEST_F(PositionStatistics, AGameReachingThePositionTwiceCountsTwiceAndDeletedGam
 // the exchanges leave them, which is not always their first order.
 TEST(OrderMovesByScore, RanksByScoreThenWinsThenOccurrences) {
   const auto row = [](const char* name, long long score, long long wins, long long occurrences) {
-    StatisticsRow r;
+    PositionStatisticsRow r;
     r.move_text = name;
     r.score = score;
     r.wins = wins;
     r.counts.occurrences = occurrences;
     return r;
   };
-  const auto names = [](const std::vector<StatisticsRow>& rows) {
+  const auto names = [](const std::vector<PositionStatisticsRow>& rows) {
     std::string text;
-    for (const StatisticsRow& r : rows) text += r.move_text;
+    for (const PositionStatisticsRow& r : rows) text += r.move_text;
     return text;
   };
-  std::vector<StatisticsRow> rows{row("a", 1, 1, 1), row("b", 1, 2, 1), row("c", 1, 2, 5), row("d", 3, 0, 1)};
+  std::vector<PositionStatisticsRow> rows{row("a", 1, 1, 1), row("b", 1, 2, 1), row("c", 1, 2, 5), row("d", 3, 0, 1)};
   order_moves_by_score(rows);
   EXPECT_EQ(names(rows), "dcba");
 
-  std::vector<StatisticsRow> ties{row("B", 3, 0, 0), row("C", 3, 0, 0), row("D", 1, 0, 0), row("A", 5, 0, 0)};
+  std::vector<PositionStatisticsRow> ties{row("B", 3, 0, 0), row("C", 3, 0, 0), row("D", 1, 0, 0), row("A", 5, 0, 0)};
   order_moves_by_score(ties);
   EXPECT_EQ(names(ties), "ACBD");
 }
