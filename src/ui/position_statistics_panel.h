@@ -16,7 +16,7 @@ class QFrame;
 class QTableView;
 
 // The figures are the core's (gamesdb/position_statistics.h); this header
-// names them only, so that it can stand beside the game statistics window's.
+// only names them, so that the main window needs nothing of the counting.
 namespace velmora {
 class GamesDb;
 class InterfaceTexts;
