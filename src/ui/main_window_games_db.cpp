@@ -101,7 +101,9 @@ GamesBrowserWindow* MainWindow::GamesBrowser() {
     RefreshGamesStatistics();
   };
   hooks.shut_down = [this] { QTimer::singleShot(0, this, &QWidget::close); };
-  hooks.export_games = games_export_hook_;
+  hooks.export_games = [this](const std::vector<int>& games, bool export_plus) {
+    if (games_export_hook_) games_export_hook_(games, export_plus);
+  };
   games_browser_ = new GamesBrowserWindow(std::move(context), std::move(hooks), this);
   return games_browser_;
 }
