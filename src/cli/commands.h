@@ -27,4 +27,8 @@ int RunPosition(Arguments& arguments);
 int RunStudies(Arguments& arguments);
 int RunAutoplay(Arguments& arguments);
 
+// The games database over PDN files.
+int RunGames(Arguments& arguments);
+int RunGamesBench(Arguments& arguments);
+
 }  // namespace velmora::cli
