@@ -20,5 +20,6 @@ int RunSelfplay(Arguments& arguments);
 int RunPdn(Arguments& arguments);
 int RunDxp(Arguments& arguments);
 int RunMatch(Arguments& arguments);
+int RunAnalyze(Arguments& arguments);
 
 }  // namespace velmora::cli

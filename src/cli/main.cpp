@@ -51,6 +51,10 @@ const std::vector<Command>& Commands() {
        "pdn stats [--notation numeric|chess] FILE\n"
        "  velmora-cli pdn convert [--notation numeric|chess] IN OUT\n"
        "  velmora-cli pdn bench [--notation numeric|chess] [--games N] [--data DIR]"},
+      {"analyze", RunAnalyze,
+       "analyze short --fen FEN [--home DIR] [--movetime MS]\n"
+       "  velmora-cli analyze position --fen FEN --mode middle|long [--rounds N] [--movetime MS] [--home DIR]\n"
+       "  velmora-cli analyze game FILE [--game N] [--movetime MS] [--home DIR] [--out FILE.anl] [--annotate OUT.pdn]"},
   };
   return commands;
 }
