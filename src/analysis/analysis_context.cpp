@@ -1,5 +1,7 @@
 #include "analysis/analysis_context.h"
 
+#include "analysis/analysis_book.h"
+
 namespace velmora {
 
 DecisionResult DecideForAnalysis(AnalysisContext& context, const Position& position, int side,
@@ -21,15 +23,16 @@ std::string AnalysisMoveText(int from, int to, bool capture, Notation notation) 
          square_text(to, notation);
 }
 
-AnalysisEngineGuard::AnalysisEngineGuard(Engine& engine)
-    : engine_(engine), saved_record_(&engine.record()), saved_running_(engine.settings().analysis_running) {
+AnalysisEngineGuard::AnalysisEngineGuard(AnalysisContext& context)
+    : engine_(context.engine), saved_record_(&context.engine.record()) {
   engine_.SetGameRecord(nullptr);
-  engine_.settings().analysis_running = true;
+  if (context.position_db != nullptr)
+    book_ = std::make_unique<AnalysisBook>(*context.position_db, engine_, context.learned_label);
 }
 
 AnalysisEngineGuard::~AnalysisEngineGuard() {
+  book_.reset();
   engine_.SetGameRecord(saved_record_);
-  engine_.settings().analysis_running = saved_running_;
   engine_.ClearStop();
 }
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,9 @@
 
 namespace velmora {
 
+class AnalysisBook;
 class EndgameFiles;
+class PositionDatabase;
 
 // Stop ends an analysis after the engine decision that runs; closing the
 // program ends it too, but then nothing is written.
@@ -62,6 +65,10 @@ struct AnalysisLimits {
 };
 
 struct AnalysisContext {
+  AnalysisContext(Engine& engine_in, ProtocolSink& protocol_in, AnalysisProgress& progress_in, AnalysisStop& stop_in,
+                  const InterfaceTexts& texts_in)
+      : engine(engine_in), protocol(protocol_in), progress(progress_in), stop(stop_in), texts(texts_in) {}
+
   Engine& engine;
   ProtocolSink& protocol;
   AnalysisProgress& progress;
@@ -74,6 +81,11 @@ struct AnalysisContext {
   EndgameFiles* endgame_files = nullptr;
   // Seed of the position analysis's random offsets (0: from the system).
   std::uint32_t seed = 0;
+  // The position database the engine's book reads, when one is open: the
+  // analysis asks it for the opening entries' values as stored and learns
+  // into it under `learned_label` (empty: the engine's usual label).
+  PositionDatabase* position_db = nullptr;
+  std::string learned_label;
 
   std::string Text(int english_entry) const { return std::string(texts.Text(BaseOf(english_entry))); }
 };
@@ -89,11 +101,11 @@ DecisionResult DecideForAnalysis(AnalysisContext& context, const Position& posit
 std::string AnalysisMoveText(int from, int to, bool capture, Notation notation);
 
 // While an analysis runs the engine reports its evaluations to nobody,
-// reads the book's values as stored and sees no game history; the
-// previous ports and settings come back when this guard ends.
+// sees no game history and asks the analysis's book; the previous ports
+// come back when this guard ends.
 class AnalysisEngineGuard {
  public:
-  explicit AnalysisEngineGuard(Engine& engine);
+  explicit AnalysisEngineGuard(AnalysisContext& context);
   ~AnalysisEngineGuard();
   AnalysisEngineGuard(const AnalysisEngineGuard&) = delete;
   AnalysisEngineGuard& operator=(const AnalysisEngineGuard&) = delete;
@@ -101,7 +113,7 @@ class AnalysisEngineGuard {
  private:
   Engine& engine_;
   GameRecordPort* saved_record_;
-  bool saved_running_;
+  std::unique_ptr<AnalysisBook> book_;
 };
 
 }  // namespace velmora

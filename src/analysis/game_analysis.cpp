@@ -173,7 +173,7 @@ std::string drop_mark(const AnalysedHalfMove& half_move) {
 }
 
 GameAnalysis game_analysis(AnalysisContext& context, const GameRecord& record) {
-  AnalysisEngineGuard guard(context.engine);
+  AnalysisEngineGuard guard(context);
   EndgameAnalysisFlag endgame_flag(context.endgame_files);
   AnalysisBoard board;
   const std::vector<GameHalfMove> moves = recorded_half_moves(record);

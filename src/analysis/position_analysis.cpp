@@ -211,7 +211,7 @@ bool PositionAnalysisRun::AnalysisEnds(const PositionAnalysisResult& result) con
 }
 
 PositionAnalysisResult PositionAnalysisRun::Run() {
-  AnalysisEngineGuard guard(context_.engine);
+  AnalysisEngineGuard guard(context_);
   PositionAnalysisResult result;
   const DatabaseView view = view_of(context_.engine, start_, side_);
   if (view.in_scope8 || view.answered16) {

@@ -76,7 +76,7 @@ std::string padded_right(const std::string& text, std::size_t width) {
 }  // namespace
 
 ShortAnalysisResult short_analysis(AnalysisContext& context, const Position& position, int side) {
-  AnalysisEngineGuard guard(context.engine);
+  AnalysisEngineGuard guard(context);
   AnalysisBoard board;
   ShortAnalysisResult result;
   const std::vector<AnalysedMove> moves = board.LegalMoves(position, side, context.notation);

@@ -42,6 +42,7 @@ class AnalysisTools {
     if (!open_position_db(*database_, {}))
       std::cerr << "velmora-cli analyze: position database not usable: " << database_->refusal() << '\n';
     book_ = std::make_unique<PositionDbBook>(*database_, engine_);
+    context_.position_db = database_.get();
     endgames_.emplace(folder, engine_, protocol_);
     context_.limits.movetime_ms = movetime_ms;
     context_.notation = Notation::Numeric;
@@ -170,7 +171,6 @@ bool ReadGames(const GameOptions& options, GameRecord& record, WorkerTables& tab
   ReaderOptions read_options;
   read_options.notation = Notation::Numeric;
   read_options.import_always = true;
-  read_options.batch = true;
   const LoadGameResult loaded = load_game_file(options.file, reader, read_options);
   if (loaded.own) {
     if (!loaded.own->ok) return false;

@@ -44,8 +44,7 @@ BookAnswer PositionDbBook::Lookup(Engine& engine, int ply, int side, int minimum
   TakeSwitches(engine);
   LookupOptions options;
   // The analyses read the book's values as stored.
-  options.exact_book_values = engine.settings().analysis_depth != 0 || engine.settings().database_building ||
-                              engine.settings().analysis_running;
+  options.exact_book_values = engine.settings().analysis_depth != 0 || engine.settings().database_building;
   options.easy_level = engine.level() == Level::Easy;
   options.game_move_number = engine.record().FullMoveNumber();
   const LookupResult found = poisk_db(db_, engine.tables(), ply, side, minimum_depth, options);
@@ -69,9 +68,7 @@ void PositionDbBook::Learn(Engine& engine, const LearnedResult& result) {
   RootBoardLoan loan(engine.tables(), result.position, result.side);
   const int depth = std::min(result.depth, kEndgamePseudoDepth - 1);  // learned entries stay below a solved one
   put_db(db_, key_of(result.position, result.side), key_of(MirroredPosition(result.position), -result.side), depth,
-         kProgramVersion, result.from, result.to, result.value,
-         engine.settings().learned_label.empty() ? std::string(kLearnedNote) : engine.settings().learned_label,
-         engine.tables());
+         kProgramVersion, result.from, result.to, result.value, kLearnedNote, engine.tables());
 }
 
 }  // namespace velmora

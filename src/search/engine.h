@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <string>
 
 #include "records/notation.h"
 #include "rules/worker_tables.h"
@@ -61,10 +60,6 @@ struct EngineSettings {
   // The database-building analysis runs: shallow database probes in the
   // search and learning at any depth.
   bool database_building = false;
-  // A position or game analysis runs: the book's values are read as
-  // stored, and learned entries carry the analysis's label.
-  bool analysis_running = false;
-  std::string learned_label;  // empty: the usual label
 };
 
 // The two time extensions of a game, each used at most once per game.

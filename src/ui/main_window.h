@@ -43,6 +43,7 @@ class MoveInputField;
 class MovesGrid;
 class SetupPanel;
 class SessionGameFiles;
+class AnalysisCommands;
 class StartupScreen;
 
 struct MainWindowOptions {
@@ -78,6 +79,7 @@ class MainWindow : public QMainWindow {
   MovesGrid* moves_grid() const { return moves_grid_; }
   SetupPanel* setup_panel() const { return setup_panel_; }
   LoadProgressPanel* load_progress() const { return load_progress_; }
+  AnalysisCommands* analysis_commands() const { return analysis_commands_.get(); }
   bool shut_down() const { return shut_down_; }
 
   // Runs the start-up sequence (the first show does it too).
@@ -124,6 +126,7 @@ class MainWindow : public QMainWindow {
   // Menus and tool bar (main_window_menus.cpp).
   void BuildMenus();
   void BuildToolBar();
+  void BuildAnalysisCommands();
   void ApplyLanguage();
   void SyncMenus();
   void RunGameCommand(const std::function<void(GameSession&)>& command);
@@ -171,6 +174,8 @@ class MainWindow : public QMainWindow {
   MoveInputField* move_field_ = nullptr;
   LoadProgressPanel* load_progress_ = nullptr;
   QToolBar* tool_bar_ = nullptr;
+  // The analysis menu, its tool buttons and the short analysis list.
+  std::unique_ptr<AnalysisCommands> analysis_commands_;
 
   QTimer controller_timer_;
   QTimer undo_repeat_timer_;

@@ -5,7 +5,7 @@
 #include "analysis/game_annotation.h"
 #include "analysis/game_collections.h"
 #include "support/game_reading.h"
-#include "tests/analysis/analysis_fixture.h"
+#include "support/analysis_fixture.h"
 
 namespace velmora {
 namespace {
@@ -84,7 +84,7 @@ TEST_F(GameAnalysisTest, SingleLegalMoveShowsDashesAndNoScore) {
   EXPECT_TRUE(forced.only_move);
   EXPECT_TRUE(forced.suggestion.empty());
   const std::string line = report_move_line(forced, false);
-  EXPECT_EQ(line, "  2.  d4:f6" + std::string(2 + 12, ' ') + " ----" + " " + " ---  " + "  -----");
+  EXPECT_EQ(line, "  2." + std::string(" d4:f6") + std::string(2 + 12, ' ') + " ----" + " " + " ---  " + "  -----");
   EXPECT_EQ(line.find('('), std::string::npos);
 }
 
@@ -144,10 +144,12 @@ TEST_F(GameAnalysisTest, AnnotatedGameReadsBackWithItsComments) {
   EXPECT_NE(pdn.find("(1... 15-18 "), std::string::npos) << pdn;
 
   GameReading again;
-  const ReadReport read = again.Read(pdn, "annotated.pdn");
+  ReaderOptions numeric;
+  numeric.notation = Notation::Numeric;
+  const ReadReport read = again.Read(pdn, "annotated.pdn", numeric);
   EXPECT_EQ(read.games, 1);
   EXPECT_EQ(read.errors, 0) << pdn;
-  EXPECT_EQ(again.MoveTexts(), reading_.MoveTexts());
+  EXPECT_EQ(again.MoveTexts(), (std::vector<std::string>{"27-24", "8-12"}));
   EXPECT_NE(comment_of(again.record, 1).find("Velmora "), std::string::npos) << pdn;
 }
 

@@ -2,7 +2,7 @@
 
 #include "analysis/position_analysis.h"
 #include "support/game_session_setup.h"
-#include "tests/analysis/analysis_fixture.h"
+#include "support/analysis_fixture.h"
 
 namespace velmora {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/short_analysis.h"
-#include "tests/analysis/analysis_fixture.h"
+#include "support/analysis_fixture.h"
 
 namespace velmora {
 namespace {
