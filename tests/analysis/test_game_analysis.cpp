@@ -191,5 +191,23 @@ TEST_F(GameAnalysisTest, GamesDatabaseReportHasSeparatorsAndNoHeading) {
   EXPECT_EQ(lines[2], "     move           time    ");
 }
 
+
+TEST_F(GameAnalysisTest, FolderRunWritesOneReportPerGameFile) {
+  const std::filesystem::path folder = reading_.folder / kAnalysisFolderName;
+  std::filesystem::create_directory(folder);
+  testing::WriteFile(folder / "first.txt", "1. c3-d4 f6-g5\n");
+  testing::WriteFile(folder / "second.txt", "1. e3-f4\n");
+  ReaderContext reader = reading_.Context();
+  const FolderAnalysisResult result =
+      game_analysis_folder(fixture_.context, reading_.folder.path(), reader, Settings(), {});
+  EXPECT_EQ(result.games, 2);
+  EXPECT_FALSE(result.stopped);
+  ASSERT_EQ(result.reports.size(), 2u);
+  const std::vector<std::string> first = LinesOf(ReadFile(folder / "first.anl"));
+  ASSERT_EQ(first.size(), 7u);
+  EXPECT_EQ(first[1], "Game has been loading from file " + (folder / "first.txt").string());
+  EXPECT_EQ(LinesOf(ReadFile(folder / "second.anl")).size(), 6u);
+}
+
 }  // namespace
 }  // namespace velmora
