@@ -51,6 +51,8 @@ class AnalysisProgress {
   virtual void ShowProgress(std::string_view text) { (void)text; }
   // Between two engine decisions: the place to let the window breathe.
   virtual void PumpEvents() {}
+  // A game analysis looks at the position before a half-move now.
+  virtual void ShowPosition(const Position& position, int side) { (void)position, (void)side; }
   // A game analysis has finished half-move `half_move` (numbered from 1).
   virtual void OnHalfMoveAnalysed(int half_move, int analysed_so_far) { (void)half_move, (void)analysed_so_far; }
   // A position analysis has finished a round; its line as the tool prints it.

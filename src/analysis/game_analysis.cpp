@@ -200,6 +200,7 @@ GameAnalysis game_analysis(AnalysisContext& context, const GameRecord& record) {
       analysis.closed = context.stop.Closing();
       break;
     }
+    context.progress.ShowPosition(move->before, move->side);
     context.progress.ShowProgress(progress_text(context, *move, after ? after->variation : std::string()));
     const Scored scored = score_position(context, board, move->before, move->side, notation, after);
     AnalysedHalfMove analysed;

@@ -22,6 +22,13 @@ class SessionAnalysis::SessionProgress final : public AnalysisProgress {
     if (session_.flags.close_requested || session_.flags.stop_exit || session_.flags.shutdown_done)
       stop_.RequestClose();
   }
+  void ShowPosition(const Position& position, int side) override {
+    session_.board() = position;
+    session_.board()[0] = kBorder;
+    session_.SetSideToMove(side);
+    session_.window.RefreshBoard();
+    window_.ShowPosition(position, side);
+  }
   void OnHalfMoveAnalysed(int half_move, int analysed) override { window_.OnHalfMoveAnalysed(half_move, analysed); }
   void OnRound(std::string_view line) override { window_.OnRound(line); }
 
@@ -151,7 +158,12 @@ void SessionAnalysis::RunGame() {
   Restore<bool> running(session_.flags.analysis_running, true);
   Restore<bool> autocapture(session_.play.autocapture, false);
   AnalysisContext context = Context(progress);
+  const Position board = session_.board();
+  const int side = session_.side_to_move();
   GameAnalysis analysis = game_analysis(context, session_.record());
+  // The board and the side to move come back as they were, whatever happened.
+  session_.board() = board;
+  session_.SetSideToMove(side);
   if (analysis.closed) return;
   annotate_record(session_.record(), analysis);
   AnlReportSettings report;
