@@ -106,6 +106,9 @@ void SessionAnalysis::Tick() {
   stop_.Clear();
   running_ = true;
   session_.flags.ponder_on = false;
+  // No move is taken on the board while an analysis runs: the game it
+  // walks must stay as it is.
+  Restore<bool> no_drops(session_.input.handling_drop, true);
   switch (command) {
     case AnalysisCommand::Short: RunShort(); break;
     case AnalysisCommand::Middle: RunPosition(PositionAnalysisMode::Middle); break;

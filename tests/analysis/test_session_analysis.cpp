@@ -59,8 +59,16 @@ TEST_F(SessionAnalysisTest, GameAnalysisAsksThenWritesAndAnnotatesTheGame) {
   const Position board = harness->board();
   const int side = harness->side_to_move();
   harness.window.yes_no_answers = {true};
+  int pumps = 0;
+  progress.on_pump = [&] {
+    ++pumps;
+    EXPECT_TRUE(harness->input.handling_drop);  // no drop on the board meanwhile
+    EXPECT_TRUE(harness->flags.analysis_running);
+  };
   analysis.Request(AnalysisCommand::Game);
   analysis.Tick();
+  EXPECT_GE(pumps, 3);
+  EXPECT_FALSE(harness->input.handling_drop);
   ASSERT_TRUE(analysis.last_game().has_value());
   EXPECT_EQ(analysis.last_game()->analysed.size(), 3u);
   ASSERT_EQ(harness.window.questions.size(), 1u);
