@@ -15,6 +15,13 @@ std::string trimmed(std::string text) {
   return first == std::string::npos ? std::string() : text.substr(first);
 }
 
+// A comment read from a PDN file keeps its braces in the record.
+std::string comment_text(const GameRecord& record, int half_move) {
+  std::string text = trimmed(comment_of(record, half_move));
+  if (text.size() >= 2 && text.front() == '{' && text.back() == '}') text = trimmed(text.substr(1, text.size() - 2));
+  return text;
+}
+
 bool marked(const AnalysedHalfMove& half_move) { return !pdn_annotation(half_move).empty(); }
 
 // A comment must not close its braces early.
@@ -66,13 +73,19 @@ std::string analysis_comment(const AnalysedHalfMove& half_move) {
 void annotate_record(GameRecord& record, const GameAnalysis& analysis) {
   for (const AnalysedHalfMove& half_move : analysis.analysed) {
     const int h = half_move.move.half_move;
+    if (h >= 1 && h <= kEvaluationEntries)
+      record.evaluations[static_cast<std::size_t>(h)] = EvaluationEntry{half_move.next_score, 1};
     if (h >= 1 && h < kCommentSlots) {
       std::string& slot = record.header.comments[static_cast<std::size_t>(h)];
       const std::string comment = analysis_comment(half_move);
-      if (slot.find(comment) == std::string::npos) slot = slot.empty() ? comment : slot + " " + comment;
+      // The record keeps comments as the game file wrote them, braces and all.
+      if (slot.find(comment) != std::string::npos) continue;
+      if (!slot.empty() && slot.back() == '}') {
+        slot.insert(slot.size() - 1, " " + comment);
+      } else {
+        slot += (slot.empty() ? "" : " ") + braced(comment);
+      }
     }
-    if (h >= 1 && h <= kEvaluationEntries)
-      record.evaluations[static_cast<std::size_t>(h)] = EvaluationEntry{half_move.next_score, 1};
   }
 }
 
@@ -97,6 +110,7 @@ std::string annotated_pdn(const GameRecord& record, const GameAnalysis& analysis
   if (!header.fen.empty()) text += tag("SetUp", "1") + tag("FEN", header.fen);
   text += "\n";
 
+  if (!comment_text(record, 0).empty()) text += braced(comment_text(record, 0)) + "\n";
   std::map<int, const AnalysedHalfMove*> by_half_move;
   for (const AnalysedHalfMove& half_move : analysis.analysed) by_half_move[half_move.move.half_move] = &half_move;
   AnalysisBoard board;
@@ -108,14 +122,20 @@ std::string annotated_pdn(const GameRecord& record, const GameAnalysis& analysis
     const std::optional<AnalysedMove> played = board.MoveBetween(move.before, move.side, move.after, Notation::Numeric);
     moves += played ? played->text : trimmed(move.played);
     const auto found = by_half_move.find(move.half_move);
+    // The game's own comment stays, the analysis's follows it.
+    std::string comment = comment_text(record, move.half_move);
     if (found != by_half_move.end()) {
       const AnalysedHalfMove& analysed = *found->second;
-      moves += pdn_annotation(analysed) + " " + braced(analysis_comment(analysed));
-      if (marked(analysed) && !analysed.line.empty()) moves += " " + variation(analysed);
+      moves += pdn_annotation(analysed);
+      const std::string own = analysis_comment(analysed);
+      if (comment.find(own) == std::string::npos) comment += (comment.empty() ? "" : " ") + own;
     }
+    if (!comment.empty()) moves += " " + braced(comment);
+    if (found != by_half_move.end() && marked(*found->second) && !found->second->line.empty())
+      moves += " " + variation(*found->second);
     moves += " ";
     // A comment of the move ends the numbering run: Black's move needs its number again.
-    if (found != by_half_move.end() && move.side == kWhite) first = true;
+    if (!comment.empty() && move.side == kWhite) first = true;
   }
   text += moves + std::string(result_token(header.result)) + "\n\n";
   return text;

@@ -141,10 +141,9 @@ PositionAnalysisRound PositionAnalysisRun::PlayRound(const RoundPlan& plan) {
       x1 = x;
       round.result = x;
       round.depth = decision.depth;
-      if (view.in_scope8 || IsProven(x) || decision.depth == kOpeningDepth) {
-        if (IsProven(x) || decision.depth == kSolvedDepth || x == 0) PlayOutRootMoves();
-        break;
-      }
+      const bool settled = IsProven(x) || decision.depth == kSolvedDepth || x == 0;
+      if (settled && view.in_scope8) PlayOutRootMoves();
+      if (view.in_scope8 || IsProven(x) || decision.depth == kOpeningDepth) break;
     } else if (round.half_moves > parameters_.n_fin) {
       Log("<<<<<<<<<23 " + std::to_string(round.half_moves) + " " + move->text + " " + std::to_string(x));
     } else {

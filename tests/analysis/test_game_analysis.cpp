@@ -153,15 +153,25 @@ TEST_F(GameAnalysisTest, AnnotatedGameReadsBackWithItsComments) {
   EXPECT_NE(comment_of(again.record, 1).find("Velmora "), std::string::npos) << pdn;
 }
 
+TEST_F(GameAnalysisTest, AnnotatedGameKeepsTheGamesOwnComments) {
+  const GameAnalysis analysis = Analyse("1. c3-d4 {a quiet start} f6-g5 *\n");
+  const std::string pdn = annotated_pdn(reading_.record, analysis);
+  EXPECT_NE(pdn.find("{a quiet start Velmora "), std::string::npos) << pdn;
+  EXPECT_NE(pdn.find("1... "), std::string::npos) << pdn;
+}
+
 TEST_F(GameAnalysisTest, AnnotatingTheRecordFillsCommentsAndEvaluations) {
   const GameAnalysis analysis = Analyse(kMissedShotGame);
   annotate_record(reading_.record, analysis);
-  EXPECT_EQ(comment_of(reading_.record, 1), analysis_comment(analysis.analysed[0]));
+  EXPECT_EQ(comment_of(reading_.record, 1), "{" + analysis_comment(analysis.analysed[0]) + "}");
   EXPECT_EQ(reading_.record.evaluations[1].valid, 1);
   EXPECT_EQ(reading_.record.evaluations[1].value, analysis.analysed[0].next_score);
-  // A second annotation does not repeat the text.
+  // A second annotation does not repeat the text; a comment of the game
+  // keeps its braces around both texts.
+  reading_.record.header.comments[2] = "{a slip}";
   annotate_record(reading_.record, analysis);
-  EXPECT_EQ(comment_of(reading_.record, 1), analysis_comment(analysis.analysed[0]));
+  EXPECT_EQ(comment_of(reading_.record, 1), "{" + analysis_comment(analysis.analysed[0]) + "}");
+  EXPECT_EQ(comment_of(reading_.record, 2), "{a slip " + analysis_comment(analysis.analysed[1]) + "}");
 }
 
 TEST_F(GameAnalysisTest, ReportIsAppendedAndTheQuestionDecides) {
