@@ -59,8 +59,7 @@ class AnalysisCommands::LabelProgress final : public AnalysisProgress {
 
 AnalysisCommands::AnalysisCommands(Program& program, QWidget* window, QMenu* menu, QToolBar* tool_bar, QAction* stop,
                                    QLabel* predict, MenuTexts& texts, std::function<std::filesystem::path()> game_file)
-    : QObject(window), program_(program), window_(window), progress_(std::make_unique<LabelProgress>(predict)),
-      stop_(stop) {
+    : QObject(window), program_(program), progress_(std::make_unique<LabelProgress>(predict)) {
   analysis_ = std::make_unique<SessionAnalysis>(program.session(), *progress_);
   analysis_->hooks.show_short_list = [this](const ShortAnalysisResult& result) { ShowShortList(result); };
   analysis_->hooks.game_file = [this, game_file]() -> std::optional<std::filesystem::path> {

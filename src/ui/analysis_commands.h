@@ -61,12 +61,10 @@ class AnalysisCommands final : public QObject {
   void ShowShortList(const ShortAnalysisResult& result);
 
   Program& program_;
-  QWidget* window_;
   std::unique_ptr<LabelProgress> progress_;
   std::unique_ptr<SessionAnalysis> analysis_;
   std::array<QAction*, 4> items_{};
   std::array<QToolButton*, 4> buttons_{};
-  QAction* stop_;
   QListWidget* short_list_ = nullptr;
 };
 
