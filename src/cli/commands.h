@@ -21,5 +21,10 @@ int RunPdn(Arguments& arguments);
 int RunDxp(Arguments& arguments);
 int RunMatch(Arguments& arguments);
 int RunAnalyze(Arguments& arguments);
+int RunPosition(Arguments& arguments);
+
+// Study searches and debut autoplay.
+int RunStudies(Arguments& arguments);
+int RunAutoplay(Arguments& arguments);
 
 }  // namespace velmora::cli

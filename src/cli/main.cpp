@@ -55,6 +55,12 @@ const std::vector<Command>& Commands() {
        "analyze short --fen FEN [--home DIR] [--movetime MS]\n"
        "  velmora-cli analyze position --fen FEN --mode middle|long [--rounds N] [--movetime MS] [--home DIR]\n"
        "  velmora-cli analyze game FILE [--game N] [--movetime MS] [--home DIR] [--out FILE.anl] [--annotate OUT.pdn]"},
+      {"position", RunPosition,
+       "position save --fen FEN --form vpo|txt|png|bmp78|bmp54|bmp54gray|ini:N OUT [--home DIR] "
+       "[--notation numeric|chess] [--lang en|ru|fr|lt|pt]\n"
+       "  velmora-cli position show [--lang en|ru|fr|lt|pt] FILE"},
+      {"studies", RunStudies, "studies --kind win|draw|branch [--count N] [--seed S] [--home DIR] [--out DIR]"},
+      {"autoplay", RunAutoplay, "autoplay LINES_FILE --out FILE.pdn [--movetime MS] [--home DIR]"},
   };
   return commands;
 }
