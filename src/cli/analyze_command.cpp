@@ -75,7 +75,7 @@ void NoPositionals(Arguments& arguments) {
   if (!arguments.Positionals().empty()) throw UsageError{"unexpected argument " + arguments.Positionals().front()};
 }
 
-int RunShort(Arguments& arguments) {
+int RunShortAnalysis(Arguments& arguments) {
   const StartPosition start = TakeStartPosition(arguments);
   const long long movetime = TakeMoveTime(arguments);
   const std::filesystem::path folder = TakeProgramFolder(arguments);
@@ -93,7 +93,7 @@ class RoundPrinter final : public AnalysisProgress {
   void OnRound(std::string_view line) override { std::cout << line << std::endl; }
 };
 
-int RunPosition(Arguments& arguments) {
+int RunPositionAnalysis(Arguments& arguments) {
   const StartPosition start = TakeStartPosition(arguments);
   const std::string mode = arguments.TakeOption("--mode").value_or("");
   if (mode != "middle" && mode != "long") throw UsageError{"--mode must be middle or long"};
@@ -184,7 +184,7 @@ bool ReadGames(const GameOptions& options, GameRecord& record, WorkerTables& tab
   return games.count > 0;
 }
 
-int RunGame(Arguments& arguments) {
+int RunGameAnalysis(Arguments& arguments) {
   const GameOptions options = TakeGameOptions(arguments);
   if (!std::filesystem::is_regular_file(options.file)) {
     std::cerr << "velmora-cli analyze game: cannot read " << options.file.string() << '\n';
@@ -245,9 +245,9 @@ int RunGame(Arguments& arguments) {
 
 int RunAnalyze(Arguments& arguments) {
   const std::optional<std::string> sub = arguments.TakeLeadingWord();
-  if (sub == "short") return RunShort(arguments);
-  if (sub == "position") return RunPosition(arguments);
-  if (sub == "game") return RunGame(arguments);
+  if (sub == "short") return RunShortAnalysis(arguments);
+  if (sub == "position") return RunPositionAnalysis(arguments);
+  if (sub == "game") return RunGameAnalysis(arguments);
   throw UsageError{"analyze needs short, position or game"};
 }
 
