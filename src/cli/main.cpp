@@ -50,7 +50,8 @@ const std::vector<Command>& Commands() {
       {"pdn", RunPdn,
        "pdn stats [--notation numeric|chess] FILE\n"
        "  velmora-cli pdn convert [--notation numeric|chess] IN OUT\n"
-       "  velmora-cli pdn bench [--notation numeric|chess] [--games N] [--data DIR]"},
+       "  velmora-cli pdn bench [--notation numeric|chess] [--games N] [--data DIR]\n"
+       "  velmora-cli pdn show [--notation numeric|chess] FILE [--game N] [--rtf OUT]"},
       {"analyze", RunAnalyze,
        "analyze short --fen FEN [--home DIR] [--movetime MS]\n"
        "  velmora-cli analyze position --fen FEN --mode middle|long [--rounds N] [--movetime MS] [--home DIR]\n"
