@@ -21,6 +21,7 @@ int RunPdn(Arguments& arguments);
 int RunPdnShow(Arguments& arguments);
 int RunDxp(Arguments& arguments);
 int RunMatch(Arguments& arguments);
+int RunAnalyze(Arguments& arguments);
 int RunPosition(Arguments& arguments);
 
 // Study searches and debut autoplay.

@@ -52,6 +52,10 @@ const std::vector<Command>& Commands() {
        "  velmora-cli pdn convert [--notation numeric|chess] IN OUT\n"
        "  velmora-cli pdn bench [--notation numeric|chess] [--games N] [--data DIR]\n"
        "  velmora-cli pdn show [--notation numeric|chess] FILE [--game N] [--rtf OUT]"},
+      {"analyze", RunAnalyze,
+       "analyze short --fen FEN [--home DIR] [--movetime MS]\n"
+       "  velmora-cli analyze position --fen FEN --mode middle|long [--rounds N] [--movetime MS] [--home DIR]\n"
+       "  velmora-cli analyze game FILE [--game N] [--movetime MS] [--home DIR] [--out FILE.anl] [--annotate OUT.pdn]"},
       {"position", RunPosition,
        "position save --fen FEN --form vpo|txt|png|bmp78|bmp54|bmp54gray|ini:N OUT [--home DIR] "
        "[--notation numeric|chess] [--lang en|ru|fr|lt|pt]\n"

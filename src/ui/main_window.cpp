@@ -19,6 +19,7 @@
 #include "shell/program_folder.h"
 #include "ui/board_widget.h"
 #include "ui/clocks_panel.h"
+#include "ui/analysis_commands.h"
 #include "ui/forecast_panel.h"
 #include "ui/load_progress_panel.h"
 #include "ui/menu_texts.h"
@@ -39,6 +40,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   BuildMenus();
   BuildToolBar();
   BuildGamesStatisticsDock();
+  BuildAnalysisCommands();
   BuildTimers();
   qApp->installEventFilter(this);
   resize(900, 680);
@@ -115,6 +117,9 @@ void MainWindow::OnControllerTick() {
   if (game == nullptr || shut_down_) return;
   ControllerTick(*game);
   if (shut_down_) return;  // the tick ended the program
+  // A requested analysis starts once the engine is idle.
+  if (analysis_commands_) analysis_commands_->Tick();
+  if (shut_down_) return;
   controller_timer_.setInterval(game->controller_interval_ms);
   SyncWithSession();
 }
@@ -135,8 +140,9 @@ void MainWindow::OnClockTick() {
 }
 
 void MainWindow::OnAnalysisButtonsTick() {
-  // The analysis tool buttons come with the analysis tools; until then
-  // this tick only keeps its place in the program's rhythm.
+  GameSession* game = session();
+  if (game == nullptr || !analysis_commands_ || !AnalysisButtonsFollowMenu(*game)) return;
+  analysis_commands_->CopyStatesToButtons();
 }
 
 // --- What the window shows ------------------------------------------------------

@@ -55,6 +55,7 @@ class MovesGrid;
 class RichNotationView;
 class SetupPanel;
 class SessionGameFiles;
+class AnalysisCommands;
 class StartupScreen;
 
 struct MainWindowOptions {
@@ -91,6 +92,7 @@ class MainWindow : public QMainWindow {
   RichNotationView* rich_view() const { return rich_view_; }
   SetupPanel* setup_panel() const { return setup_panel_; }
   LoadProgressPanel* load_progress() const { return load_progress_; }
+  AnalysisCommands* analysis_commands() const { return analysis_commands_.get(); }
   bool shut_down() const { return shut_down_; }
 
   // Runs the start-up sequence (the first show does it too).
@@ -155,6 +157,7 @@ class MainWindow : public QMainWindow {
   // Menus and tool bar (main_window_menus.cpp).
   void BuildMenus();
   void BuildToolBar();
+  void BuildAnalysisCommands();
   void ApplyLanguage();
   void SyncMenus();
   void RunGameCommand(const std::function<void(GameSession&)>& command);
@@ -250,6 +253,8 @@ class MainWindow : public QMainWindow {
   MoveInputField* move_field_ = nullptr;
   LoadProgressPanel* load_progress_ = nullptr;
   QToolBar* tool_bar_ = nullptr;
+  // The analysis menu, its tool buttons and the short analysis list.
+  std::unique_ptr<AnalysisCommands> analysis_commands_;
   QLabel* board_message_ = nullptr;
   // The games database's windows.
   GamesBrowserWindow* games_browser_ = nullptr;

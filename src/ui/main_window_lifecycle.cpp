@@ -18,6 +18,7 @@
 #include "control/game_session.h"
 #include "shell/board_view.h"
 #include "shell/program_folder.h"
+#include "ui/analysis_commands.h"
 #include "ui/board_widget.h"
 #include "ui/forecast_panel.h"
 #include "ui/load_progress_panel.h"

@@ -31,7 +31,9 @@
 #include "analysis/study_material.h"
 #include "shell/board_view.h"
 #include "shell/system_info.h"
+#include "ui/analysis_commands.h"
 #include "ui/board_widget.h"
+#include "ui/session_game_files.h"
 #include "ui/clocks_panel.h"
 #include "ui/forecast_panel.h"
 #include "ui/game_end_windows.h"
@@ -167,7 +169,10 @@ void MainWindow::BuildMenus() {
   a.repeat = Item(game, t, "Rep", {145});
   connect(a.repeat, &QAction::triggered, this, [this] { RunGameCommand(RepeatCommand); });
   a.stop = Item(game, t, "Stop1", {140, nullptr, "Esc"});
-  connect(a.stop, &QAction::triggered, this, [this] { RunGameCommand(StopCommand); });
+  connect(a.stop, &QAction::triggered, this, [this] {
+    if (analysis_commands_ && analysis_commands_->StopRunning()) return;
+    RunGameCommand(StopCommand);
+  });
   connect(a.stop, &QAction::triggered, this, [this] { StopStudyTool(); });
   game->addSeparator();
   const std::array<std::pair<const char*, CaptionText>, 4> modes = {{{"QUARNELYou4", {395, nullptr, "F5"}},
@@ -348,6 +353,16 @@ void MainWindow::BuildToolBar() {
   AddPositionToolButtons();
 }
 
+void MainWindow::BuildAnalysisCommands() {
+  QMenu* menu = menuBar()->addMenu("analyze");
+  menu->setObjectName("analyze");
+  texts_->Add(menu, {.fixed = "&Analysis"});
+  analysis_commands_ = std::make_unique<AnalysisCommands>(*program_, this, menu, tool_bar_, actions_.stop,
+                                                          forecast_->forecast_label(), *texts_,
+                                                          [this] { return game_files_->last_loaded(); });
+  texts_->Apply(program_->session().texts);
+}
+
 void MainWindow::ApplyLanguage() {
   texts_->Apply(program_->session().texts);
   clocks_->Relabel();
@@ -427,6 +442,7 @@ void MainWindow::SyncMenus() {
   a.resign->setEnabled(menus.resign_enabled);
   a.best_lines->setEnabled(menus.best_lines_enabled);
 
+  if (analysis_commands_) analysis_commands_->SyncMenus();
   tool_bar_->setVisible(game->settings.view_of_tool_bar);
   moves_grid_->setVisible(game->settings.history_of_moves);
   if (RichViewOpen()) moves_grid_->hide();  // the rich view stands in its place
@@ -439,6 +455,8 @@ bool MainWindow::HandleKey(QKeyEvent* event) {
   if (game == nullptr || shut_down_) return false;
   const std::optional<Key> key = KeyOf(event->key());
   if (!key) return false;
+  // Esc ends a running analysis before it stops anything else.
+  if (*key == Key::Escape && analysis_commands_ && analysis_commands_->StopRunning()) return true;
   const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
   const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
   // Typing in the move field keeps its characters.

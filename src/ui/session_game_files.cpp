@@ -49,6 +49,7 @@ bool SessionGameFiles::LoadGame(const std::filesystem::path& file) {
                         session.texts};
   const LoadGameResult result = load_game_file(file, context, Options());
   session.settings.path_file = file.parent_path().string();
+  last_loaded_ = file;
   if (result.own) {
     if (!result.own->ok) {
       session.window.Inform("Velmora", result.own->message);

@@ -44,6 +44,8 @@ class SessionGameFiles final : public GameFileLoader {
   void SaveGame();
   // The game as PDN text.
   std::string GameText();
+  // The file the last game was read from (empty: none yet).
+  const std::filesystem::path& last_loaded() const { return last_loaded_; }
 
  private:
   MoveFileExtras Extras() const;
@@ -52,6 +54,7 @@ class SessionGameFiles final : public GameFileLoader {
   Program& program_;
   std::function<bool()> stop_requested_;
   ImportFinished import_finished_;
+  std::filesystem::path last_loaded_;
 };
 
 }  // namespace velmora::ui

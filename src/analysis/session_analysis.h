@@ -1,0 +1,85 @@
+// The four analysis commands of the main window on the game session: the
+// menu handlers only leave a request, the controller's timer starts the
+// work when the engine is idle, Stop ends it after the running engine
+// decision. Middle, long and game analysis are toggles: a second request
+// while one runs stops it.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "analysis/analysis_context.h"
+#include "analysis/game_analysis.h"
+#include "analysis/position_analysis.h"
+#include "analysis/short_analysis.h"
+
+namespace velmora {
+
+class GameSession;
+
+enum class AnalysisCommand { Short, Middle, Long, Game };
+
+// Which of the analysis items may be used now.
+struct AnalysisMenuState {
+  bool short_enabled = true;
+  bool middle_enabled = false;
+  bool long_enabled = false;
+  bool game_enabled = false;
+  bool running = false;  // Stop then ends the analysis
+};
+
+struct SessionAnalysisHooks {
+  // The file of the game on the board, reading one first when the game
+  // came from no file; nullopt when the user gave none.
+  std::function<std::optional<std::filesystem::path>()> game_file;
+  // The user declined writing the report: the protocol file dialog.
+  std::function<void()> show_protocol;
+  // The short analysis has a new list.
+  std::function<void(const ShortAnalysisResult&)> show_short_list;
+};
+
+class SessionAnalysis {
+ public:
+  SessionAnalysis(GameSession& session, AnalysisProgress& progress);
+
+  // A menu item or tool button was pressed.
+  void Request(AnalysisCommand command);
+  // Stop1: ends the running analysis after the current decision.
+  void Stop() { stop_.Request(); }
+  // Called from the controller's timer after its own tick.
+  void Tick();
+
+  AnalysisMenuState Menu() const;
+  bool Running() const { return running_; }
+  const ShortAnalysisResult& last_short() const { return last_short_; }
+  const std::optional<GameAnalysis>& last_game() const { return last_game_; }
+  std::optional<std::filesystem::path> last_report() const { return last_report_; }
+
+  SessionAnalysisHooks hooks;
+  // The program's databases once start-up has opened them.
+  PositionDatabase* position_db = nullptr;
+  EndgameFiles* endgame_files = nullptr;
+
+ private:
+  class SessionProgress;
+
+  bool DatabasesOn() const;
+  bool MayStartLongWork() const;
+  bool Idle() const;
+  AnalysisContext Context(AnalysisProgress& progress);
+  void RunShort();
+  void RunPosition(PositionAnalysisMode mode);
+  void RunGame();
+
+  GameSession& session_;
+  AnalysisProgress& progress_;
+  AnalysisStop stop_;
+  std::optional<AnalysisCommand> request_;
+  bool running_ = false;
+  ShortAnalysisResult last_short_;
+  std::optional<GameAnalysis> last_game_;
+  std::optional<std::filesystem::path> last_report_;
+};
+
+}  // namespace velmora
