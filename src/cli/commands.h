@@ -18,8 +18,14 @@ int RunBench(Arguments& arguments);
 int RunText(Arguments& arguments);
 int RunSelfplay(Arguments& arguments);
 int RunPdn(Arguments& arguments);
+int RunPdnShow(Arguments& arguments);
 int RunDxp(Arguments& arguments);
 int RunMatch(Arguments& arguments);
+int RunPosition(Arguments& arguments);
+
+// Study searches and debut autoplay.
+int RunStudies(Arguments& arguments);
+int RunAutoplay(Arguments& arguments);
 
 // The games database over PDN files.
 int RunGames(Arguments& arguments);

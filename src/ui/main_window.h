@@ -18,9 +18,13 @@
 
 #include "control/millisecond_clock.h"
 #include "ui/main_menu_actions.h"
+#include "ui/position_files.h"
+#include "ui/study_tools.h"
 #include "ui/window_adapter.h"
 
 class QKeyEvent;
+class QLabel;
+class QMenu;
 class QToolBar;
 
 namespace velmora {
@@ -29,18 +33,23 @@ class Program;
 struct Settings;
 struct ClockFace;
 struct RecordedHalfMove;
+enum class StudyKind;
 }  // namespace velmora
 
 namespace velmora::ui {
 
+class BestLinesWindow;
 class BoardWidget;
 class ClocksPanel;
+class DamExchangeWindow;
+class ForecastChartView;
 class ForecastDisplay;
 class ForecastPanel;
 class LoadProgressPanel;
 class MenuTexts;
 class MoveInputField;
 class MovesGrid;
+class RichNotationView;
 class SetupPanel;
 class SessionGameFiles;
 class StartupScreen;
@@ -76,6 +85,7 @@ class MainWindow : public QMainWindow {
   GameSession* session() const;
   MoveInputField* move_field() const { return move_field_; }
   MovesGrid* moves_grid() const { return moves_grid_; }
+  RichNotationView* rich_view() const { return rich_view_; }
   SetupPanel* setup_panel() const { return setup_panel_; }
   LoadProgressPanel* load_progress() const { return load_progress_; }
   bool shut_down() const { return shut_down_; }
@@ -145,6 +155,14 @@ class MainWindow : public QMainWindow {
   // The settings written at once (Sound does it).
   void SaveSettingsNow();
 
+  // The rich notation view in the grid's place (main_window_rich_view.cpp).
+  void BuildRichView(QWidget* panel);
+  void ShowRichView();
+  void CloseRichView();
+  void ToggleRichView();
+  void RefreshRichView();
+  bool RichViewOpen() const;
+
   // Game files and the clipboard (main_window_files.cpp).
   void LoadGame();
   void SaveGame();
@@ -152,11 +170,47 @@ class MainWindow : public QMainWindow {
   void CopyGame();
   void EditHeader();
 
+  // Position files (main_window_positions.cpp).
+  PositionFiles& Positions();
+  void LoadPosition();
+  void SavePosition();
+  // The tool buttons of "Load position" and "Save position", and the label
+  // under the board that says where a loaded position came from.
+  void AddPositionToolButtons();
+  QWidget* BuildBoardMessage(QWidget* parent);
+  void ShowBoardMessage();
+  // Study searches, debut autoplay and the batch check (main_window_studies.cpp).
+  void BuildStudyMenu();
+  void SyncStudyMenu();
+  bool StudyToolMayStart() const;
+  bool StudySearchesPossible() const;
+  void BeginStudyTool(StudyTool tool);
+  void EndStudyTool();
+  // Asks the running tool to stop; false when none runs.
+  bool StopStudyTool();
+  void StartStudySearch(StudyKind kind);
+  void ToggleDebutAutoplay();
+  void RunBatchCheck();
+ public:
+  // The engine windows (main_window_engine_windows.cpp): the forecast
+  // chart, the best-lines window and the DamExchange window.
+  ForecastChartView* forecast_chart() const { return chart_; }
+  BestLinesWindow* best_lines_window() const { return best_lines_; }
+  void ShowBestLinesWindow();
+  DamExchangeWindow* ShowDamExchange();
+  DamExchangeWindow* damexchange_window() const { return damexchange_.get(); }
+
+ private:
+  QWidget* BuildForecastChart(QWidget* parent);
+  void BuildEngineWindowItems(QMenu* view);
+  void RefreshEngineWindows();
+
   MainWindowOptions options_;
   WindowAdapter adapter_;
   SteadyMillisecondClock clock_;
   std::unique_ptr<Program> program_;
   std::unique_ptr<SessionGameFiles> game_files_;
+  std::unique_ptr<PositionFiles> position_files_;
   std::unique_ptr<MenuTexts> texts_;
   MainMenuActions actions_;
   std::filesystem::path program_folder_;
@@ -165,12 +219,14 @@ class MainWindow : public QMainWindow {
   BoardWidget* board_ = nullptr;
   ClocksPanel* clocks_ = nullptr;
   MovesGrid* moves_grid_ = nullptr;
+  RichNotationView* rich_view_ = nullptr;
   ForecastPanel* forecast_ = nullptr;
   std::unique_ptr<ForecastDisplay> forecast_display_;
   SetupPanel* setup_panel_ = nullptr;
   MoveInputField* move_field_ = nullptr;
   LoadProgressPanel* load_progress_ = nullptr;
   QToolBar* tool_bar_ = nullptr;
+  QLabel* board_message_ = nullptr;
 
   QTimer controller_timer_;
   QTimer undo_repeat_timer_;
@@ -179,6 +235,12 @@ class MainWindow : public QMainWindow {
 
   bool started_ = false;
   bool shut_down_ = false;
+
+  StudyTools study_tools_;
+  ForecastChartView* chart_ = nullptr;
+  BestLinesWindow* best_lines_ = nullptr;
+  // Last of the members: its game flow goes before the program's session.
+  std::unique_ptr<DamExchangeWindow> damexchange_;
 };
 
 }  // namespace velmora::ui

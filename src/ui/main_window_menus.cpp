@@ -28,6 +28,7 @@
 #include "control/playing_model.h"
 #include "control/random_position.h"
 #include "control/undo_repeat.h"
+#include "analysis/study_material.h"
 #include "shell/board_view.h"
 #include "shell/system_info.h"
 #include "ui/board_widget.h"
@@ -136,6 +137,8 @@ void MainWindow::BuildMenus() {
   t.Add(file, {95});
   connect(Item(file, t, "Loadgame", {325}), &QAction::triggered, this, &MainWindow::LoadGame);
   connect(Item(file, t, "Savegame", {330}), &QAction::triggered, this, &MainWindow::SaveGame);
+  connect(Item(file, t, "Open1", {210}), &QAction::triggered, this, &MainWindow::LoadPosition);
+  connect(Item(file, t, "Save1", {215}), &QAction::triggered, this, &MainWindow::SavePosition);
   connect(Item(file, t, "Games_options", {1465}), &QAction::triggered, this, &MainWindow::EditHeader);
   file->addSeparator();
   connect(Item(file, t, "Paste_game", {1550}), &QAction::triggered, this, &MainWindow::PasteGame);
@@ -163,6 +166,7 @@ void MainWindow::BuildMenus() {
   connect(a.repeat, &QAction::triggered, this, [this] { RunGameCommand(RepeatCommand); });
   a.stop = Item(game, t, "Stop1", {140, nullptr, "Esc"});
   connect(a.stop, &QAction::triggered, this, [this] { RunGameCommand(StopCommand); });
+  connect(a.stop, &QAction::triggered, this, [this] { StopStudyTool(); });
   game->addSeparator();
   const std::array<std::pair<const char*, CaptionText>, 4> modes = {{{"QUARNELYou4", {395, nullptr, "F5"}},
                                                                     {"QUARNELYou3", {400, nullptr, "F6"}},
@@ -313,6 +317,9 @@ void MainWindow::BuildMenus() {
           [this] { RunGameCommand([](GameSession& s) { s.settings.bestlines = !s.settings.bestlines; }); });
   connect(a.full_protocol, &QAction::triggered, this,
           [this] { RunGameCommand([](GameSession& s) { ExecuteKeyCommand(s, KeyCommand::ToggleFullProtocol); }); });
+  BuildEngineWindowItems(view);
+
+  BuildStudyMenu();
 
   QMenu* help = menuBar()->addMenu("help");
   t.Add(help, {150});
@@ -336,6 +343,7 @@ void MainWindow::BuildToolBar() {
     action->setIcon(DrawToolIcon(icon));
     tool_bar_->addAction(action);
   }
+  AddPositionToolButtons();
 }
 
 void MainWindow::ApplyLanguage() {
@@ -361,6 +369,7 @@ void MainWindow::ChooseLanguage(int language) {
 void MainWindow::RunGameCommand(const std::function<void(GameSession&)>& command) {
   GameSession* game = session();
   if (game == nullptr || shut_down_) return;
+  if (study_tools_.running != StudyTool::None) return;  // a study tool drives the game
   command(*game);
   SyncWithSession();
 }
@@ -417,7 +426,9 @@ void MainWindow::SyncMenus() {
 
   tool_bar_->setVisible(game->settings.view_of_tool_bar);
   moves_grid_->setVisible(game->settings.history_of_moves);
+  if (RichViewOpen()) moves_grid_->hide();  // the rich view stands in its place
   move_field_->setVisible(game->play.hand_input || game->display.setup_panel_shown);
+  SyncStudyMenu();
 }
 
 bool MainWindow::HandleKey(QKeyEvent* event) {
@@ -432,13 +443,26 @@ bool MainWindow::HandleKey(QKeyEvent* event) {
     return false;
   const std::optional<KeyCommand> command = key_command(KeyPress{*key, ctrl, alt}, key_context(*game));
   if (!command) return false;
+  // While a study search, the autoplay or the batch check runs, Escape stops it.
+  if (*command == KeyCommand::Stop && StopStudyTool()) return true;
+  switch (*command) {
+    case KeyCommand::StudyWinChains: StartStudySearch(StudyKind::WinChains); return true;
+    case KeyCommand::StudyDrawChains: StartStudySearch(StudyKind::DrawChains); return true;
+    case KeyCommand::StudyBranches: StartStudySearch(StudyKind::BranchingStudies); return true;
+    case KeyCommand::ToggleOpeningPlay: ToggleDebutAutoplay(); return true;
+    default: break;
+  }
+  if (study_tools_.running != StudyTool::None) return true;  // nothing else until it ends
   if (ExecuteKeyCommand(*game, *command)) {
+    if (*command == KeyCommand::ToggleFullProtocol) ToggleRichView();
     SyncWithSession();
     return true;
   }
   switch (*command) {
     case KeyCommand::RotateBoard: RotateBoard(); return true;
     case KeyCommand::SetTime: ShowSetTime(); return true;
+    case KeyCommand::ShowBestLines: ShowBestLinesWindow(); return true;
+    case KeyCommand::RebuildNotation: ShowRichView(); return true;
     default: return false;  // the other windows come with their tools
   }
 }
