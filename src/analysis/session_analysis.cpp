@@ -184,4 +184,30 @@ void SessionAnalysis::RunGame() {
   last_game_ = std::move(analysis);
 }
 
+bool SessionAnalysis::AnalyseStoredGame(GameRecord& record, std::ostream& report) {
+  if (running_) return false;
+  Restore<bool> running_now(running_, true);
+  stop_.Clear();
+  Restore<bool> no_drops(session_.input.handling_drop, true);
+  SessionProgress progress(session_, progress_, stop_);
+  Restore<bool> running(session_.flags.analysis_running, true);
+  Restore<bool> autocapture(session_.play.autocapture, false);
+  AnalysisContext context = Context(progress);
+  const Position board = session_.board();
+  const int side = session_.side_to_move();
+  const GameAnalysis analysis = game_analysis(context, record);
+  session_.board() = board;
+  session_.SetSideToMove(side);
+  if (analysis.closed) return false;
+  AnlReportSettings settings;
+  settings.kind = ReportKind::GamesDatabase;
+  settings.giveaway = session_.engine().giveaway();
+  settings.time_control = time_control_of(session_.time);
+  settings.language = session_.texts.language();
+  const std::vector<std::string> lines = report_lines(analysis, settings);
+  // The first line is the separator of games, already in the file.
+  for (std::size_t i = 1; i < lines.size(); ++i) report << lines[i] << "\r\n";
+  return true;
+}
+
 }  // namespace velmora

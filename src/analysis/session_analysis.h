@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 
 #include "analysis/analysis_context.h"
 #include "analysis/game_analysis.h"
 #include "analysis/position_analysis.h"
 #include "analysis/short_analysis.h"
+#include "gamesdb/games_browser.h"
 
 namespace velmora {
 
@@ -42,6 +44,12 @@ struct SessionAnalysisHooks {
 class SessionAnalysis {
  public:
   SessionAnalysis(GameSession& session, AnalysisProgress& progress);
+
+  // The games database's Analyse, one loaded game at a time: `record`
+  // analysed as the game command does, its report lines (without the
+  // separator line the browser writes itself) added to `report`. The board
+  // comes back as it was. False when the analysis was closed or is busy.
+  bool AnalyseStoredGame(GameRecord& record, std::ostream& report);
 
   // A menu item or tool button was pressed.
   void Request(AnalysisCommand command);
@@ -80,6 +88,19 @@ class SessionAnalysis {
   ShortAnalysisResult last_short_;
   std::optional<GameAnalysis> last_game_;
   std::optional<std::filesystem::path> last_report_;
+};
+
+// The games database browser's port to the game analysis of the session.
+class SessionGameAnalysisPort final : public GameAnalysisPort {
+ public:
+  explicit SessionGameAnalysisPort(SessionAnalysis& analysis) : analysis_(analysis) {}
+  bool enabled() const override { return analysis_.Menu().game_enabled && !analysis_.Running(); }
+  void analyse_game(GameRecord& record, WorkerTables&, std::ostream& report) override {
+    analysis_.AnalyseStoredGame(record, report);
+  }
+
+ private:
+  SessionAnalysis& analysis_;
 };
 
 }  // namespace velmora

@@ -61,6 +61,7 @@ AnalysisCommands::AnalysisCommands(Program& program, QWidget* window, QMenu* men
                                    QLabel* predict, MenuTexts& texts, std::function<std::filesystem::path()> game_file)
     : QObject(window), program_(program), progress_(std::make_unique<LabelProgress>(predict)) {
   analysis_ = std::make_unique<SessionAnalysis>(program.session(), *progress_);
+  database_port_ = std::make_unique<SessionGameAnalysisPort>(*analysis_);
   analysis_->hooks.show_short_list = [this](const ShortAnalysisResult& result) { ShowShortList(result); };
   analysis_->hooks.game_file = [this, game_file]() -> std::optional<std::filesystem::path> {
     GameSession& session = program_.session();

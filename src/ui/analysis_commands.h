@@ -42,6 +42,8 @@ class AnalysisCommands final : public QObject {
   ~AnalysisCommands() override;
 
   SessionAnalysis& analysis() { return *analysis_; }
+  // The games database browser's Analyse goes through this.
+  GameAnalysisPort& database_port() { return *database_port_; }
   QListWidget* short_list() const { return short_list_; }
   QAction* item(AnalysisCommand command) const { return items_[static_cast<std::size_t>(command)]; }
   QToolButton* button(AnalysisCommand command) const { return buttons_[static_cast<std::size_t>(command)]; }
@@ -63,6 +65,7 @@ class AnalysisCommands final : public QObject {
   Program& program_;
   std::unique_ptr<LabelProgress> progress_;
   std::unique_ptr<SessionAnalysis> analysis_;
+  std::unique_ptr<SessionGameAnalysisPort> database_port_;
   std::array<QAction*, 4> items_{};
   std::array<QToolButton*, 4> buttons_{};
   QListWidget* short_list_ = nullptr;

@@ -14,6 +14,7 @@
 
 #include "control/game_session.h"
 #include "gamesdb/games_db.h"
+#include "ui/analysis_commands.h"
 #include "ui/games_browser_window.h"
 #include "ui/main_window.h"
 #include "ui/menu_texts.h"
@@ -104,6 +105,7 @@ GamesBrowserWindow* MainWindow::GamesBrowser() {
   hooks.export_games = [this](const std::vector<int>& games, bool export_plus) {
     if (games_export_hook_) games_export_hook_(games, export_plus);
   };
+  if (analysis_commands_) hooks.analysis = &analysis_commands_->database_port();
   games_browser_ = new GamesBrowserWindow(std::move(context), std::move(hooks), this);
   return games_browser_;
 }

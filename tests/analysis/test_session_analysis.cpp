@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 
 #include "analysis/session_analysis.h"
 #include "support/game_reading.h"
@@ -83,6 +84,24 @@ TEST_F(SessionAnalysisTest, GameAnalysisAsksThenWritesAndAnnotatesTheGame) {
   EXPECT_EQ(harness->side_to_move(), side);
   EXPECT_FALSE(harness->flags.analysis_running);
   EXPECT_TRUE(harness->play.autocapture);
+}
+
+// The games database browser writes the separator line of each game and
+// hands the loaded game to the port, which adds the rest of the report.
+TEST_F(SessionAnalysisTest, TheGamesDatabasePortAddsOneGamesReportAfterTheSeparator) {
+  PlayFirstMoves(3);
+  const Position board = harness->board();
+  SessionGameAnalysisPort port(analysis);
+  ASSERT_TRUE(port.enabled());
+  std::ostringstream report;
+  port.analyse_game(harness->record(), harness->tables(), report);
+  const std::vector<std::string> lines = LinesOf(report.str());
+  ASSERT_EQ(lines.size(), 1u + 1u + 3u) << report.str();  // program line, column heading, three moves
+  EXPECT_NE(lines[0].find('='), 0u);
+  EXPECT_TRUE(harness.window.questions.empty());
+  EXPECT_TRUE(harness->board().SameSquares(board));
+  EXPECT_FALSE(harness->flags.analysis_running);
+  EXPECT_FALSE(analysis.Running());
 }
 
 TEST_F(SessionAnalysisTest, DecliningTheQuestionWritesNothing) {
