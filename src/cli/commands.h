@@ -13,6 +13,7 @@ int RunEgdbGenerate(Arguments& arguments);
 int RunEgdbVerify(Arguments& arguments);
 int RunPosdb(Arguments& arguments);
 int RunPosdbBench(Arguments& arguments);
+int RunPosdbMoves(Arguments& arguments);
 int RunGo(Arguments& arguments);
 int RunBench(Arguments& arguments);
 int RunText(Arguments& arguments);
@@ -20,5 +21,7 @@ int RunSelfplay(Arguments& arguments);
 int RunPdn(Arguments& arguments);
 int RunDxp(Arguments& arguments);
 int RunMatch(Arguments& arguments);
+int RunGames(Arguments& arguments);
+int RunGamesExport(Arguments& arguments);
 
 }  // namespace velmora::cli

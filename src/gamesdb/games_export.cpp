@@ -117,7 +117,7 @@ ExportResult export_selected(const GamesDb& db, const std::vector<SelectedGame>&
                              const ExportRequest& request, WorkerTables& tables, WindowPort& window,
                              const InterfaceTexts& texts, ProtocolSink& protocol) {
   ExportResult result;
-  result.file = export_file_name(request.file, request.form);
+  result.file = request.keep_name ? request.file : export_file_name(request.file, request.form);
   if (selection.empty()) {
     result.message = std::string(texts.Text(text::kNoSelection));
     return result;

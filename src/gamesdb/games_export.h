@@ -31,7 +31,8 @@ std::filesystem::path export_file_name(std::filesystem::path file, ExportForm fo
 
 struct ExportRequest {
   ExportForm form = ExportForm::Pdn;
-  std::filesystem::path file;  // its extension becomes the form's
+  std::filesystem::path file;  // its extension becomes the form's...
+  bool keep_name = false;      // ...unless the name is to be kept as given
   // Export++: the current game, standing at the board position, which each
   // exported game continues (TXT and PDN). Null for the plain export.
   const GameRecord* current = nullptr;
