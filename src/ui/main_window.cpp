@@ -142,6 +142,7 @@ void MainWindow::SyncWithSession() {
   forecast_->ShowForecast(game->display);
   setup_panel_->Refresh();
   SyncMenus();
+  RefreshDatabaseMoves();
 }
 
 void MainWindow::ShowBoardPosition() {

@@ -35,6 +35,7 @@ namespace velmora::ui {
 
 class BoardWidget;
 class ClocksPanel;
+class DatabaseMovesWindow;
 class ForecastDisplay;
 class ForecastPanel;
 class LoadProgressPanel;
@@ -78,6 +79,8 @@ class MainWindow : public QMainWindow {
   MovesGrid* moves_grid() const { return moves_grid_; }
   SetupPanel* setup_panel() const { return setup_panel_; }
   LoadProgressPanel* load_progress() const { return load_progress_; }
+  // The database moves window (F12); null until first opened.
+  DatabaseMovesWindow* database_moves() const { return database_moves_; }
   bool shut_down() const { return shut_down_; }
 
   // Runs the start-up sequence (the first show does it too).
@@ -145,6 +148,10 @@ class MainWindow : public QMainWindow {
   // The settings written at once (Sound does it).
   void SaveSettingsNow();
 
+  // The database moves window (main_window_database_moves.cpp).
+  void ShowDatabaseMoves();
+  void RefreshDatabaseMoves();
+
   // Game files and the clipboard (main_window_files.cpp).
   void LoadGame();
   void SaveGame();
@@ -171,6 +178,7 @@ class MainWindow : public QMainWindow {
   MoveInputField* move_field_ = nullptr;
   LoadProgressPanel* load_progress_ = nullptr;
   QToolBar* tool_bar_ = nullptr;
+  DatabaseMovesWindow* database_moves_ = nullptr;
 
   QTimer controller_timer_;
   QTimer undo_repeat_timer_;

@@ -314,6 +314,10 @@ void MainWindow::BuildMenus() {
   connect(a.full_protocol, &QAction::triggered, this,
           [this] { RunGameCommand([](GameSession& s) { ExecuteKeyCommand(s, KeyCommand::ToggleFullProtocol); }); });
 
+  // The database moves window.
+  connect(Item(view, t, "View_Databases_Moves", {960, nullptr, "F12"}), &QAction::triggered, this,
+          &MainWindow::ShowDatabaseMoves);
+
   QMenu* help = menuBar()->addMenu("help");
   t.Add(help, {150});
   connect(Item(help, t, "About", {155}), &QAction::triggered, this, &MainWindow::ShowAbout);
@@ -439,6 +443,7 @@ bool MainWindow::HandleKey(QKeyEvent* event) {
   switch (*command) {
     case KeyCommand::RotateBoard: RotateBoard(); return true;
     case KeyCommand::SetTime: ShowSetTime(); return true;
+    case KeyCommand::ShowDatabaseMoves: ShowDatabaseMoves(); return true;
     default: return false;  // the other windows come with their tools
   }
 }
