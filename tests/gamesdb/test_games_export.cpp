@@ -127,6 +127,43 @@ TEST_F(GamesExport, AnEmptySelectionAndAFileThatCannotBeWrittenAreReported) {
   EXPECT_NE(result.message.find("cannot write"), std::string::npos);
 }
 
+TEST_F(GamesExport, TheDialogChoosesTheFormAndAStopKeepsWhatWasWritten) {
+  reading_.Read(kThreeGames);
+  const std::vector<SelectedGame> all = all_games(reading_.db);
+  EXPECT_EQ(export_selected_with_dialog(reading_.db, {}, {}, nullptr, *reading_.tables, reading_.window,
+                                        reading_.texts, reading_.protocol)
+                .message,
+            "No select item(s)!");
+  EXPECT_TRUE(reading_.window.file_requests.empty());
+
+  reading_.window.file_choices = {FileChoice{(reading_.folder / "picked").string(), 2}};
+  const ExportResult text = export_selected_with_dialog(reading_.db, all, reading_.folder / "last.pdn", nullptr,
+                                                        *reading_.tables, reading_.window, reading_.texts,
+                                                        reading_.protocol);
+  ASSERT_TRUE(text.ok) << text.message;
+  EXPECT_EQ(text.file.filename(), "picked.txt");
+  ASSERT_EQ(reading_.window.file_requests.size(), 1u);
+  EXPECT_EQ(reading_.window.file_requests[0].filter_index, 3);  // PDN proposed
+  EXPECT_EQ(reading_.window.file_requests[0].proposed_name, "last.pdn");
+  // The program's own game file is no export form.
+  reading_.window.file_choices = {FileChoice{(reading_.folder / "own.vgm").string(), 1}};
+  EXPECT_FALSE(export_selected_with_dialog(reading_.db, all, {}, nullptr, *reading_.tables, reading_.window,
+                                           reading_.texts, reading_.protocol)
+                   .ok);
+  EXPECT_FALSE(std::filesystem::exists(reading_.folder / "own.vgm"));
+
+  ExportRequest request;
+  request.file = reading_.folder / "stopped.pdn";
+  int asked = 0;
+  request.stop_requested = [&asked] { return ++asked > 1; };
+  const ExportResult stopped =
+      export_selected(reading_.db, all, request, *reading_.tables, reading_.window, reading_.texts, reading_.protocol);
+  EXPECT_TRUE(stopped.ok);
+  EXPECT_TRUE(stopped.stopped);
+  EXPECT_EQ(stopped.games, 1);
+  EXPECT_EQ(Count(ReadFile(stopped.file), "[Gametype"), 1);
+}
+
 TEST(ExportSelection, FindsGamesThroughThePositionDirectlyAndWithColoursExchanged) {
   GameReading stored;
   stored.Read(kStoredGames);
@@ -188,6 +225,23 @@ TEST(ExportPlusPlus, AColourMirroredGameIsContinuedTurnedWithoutComments) {
   EXPECT_EQ(text.find("hidden"), std::string::npos);
   EXPECT_EQ(turned_move_text("c3-d4"), "f6-e5");
   EXPECT_EQ(turned_move_text("22x15"), "11x18");
+}
+
+TEST(ExportPlusPlus, ACurrentGameFromASetUpPositionKeepsItsFen) {
+  GameReading stored;
+  stored.Read("[Event \"x\"]\n[FEN \"W:W22,23:B9,10\"]\n1. c3-d4 b6-a5 2. d4-c5 *\n\n[Event \"y\"]\n1. c3-d4 *\n");
+  GameReading current;
+  current.Read("[FEN \"W:W22,23:B9,10\"]\n1. c3-d4 b6-a5 *\n", "current.pdn");
+  go_to_end(current.record, *current.tables);
+  const std::vector<SelectedGame> found =
+      games_at_position(stored.db, current.tables->position(kGamePly), current.record.colxod);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_TRUE(found[0].set_up_start);
+  const std::string text = write_db_game_continuing(stored.db, found[0], current.record, false, *stored.tables,
+                                                    stored.texts);
+  EXPECT_NE(text.find("[Fen \"W:W22,23:B9,10\"]"), std::string::npos) << text;  // as the game holds it
+  EXPECT_NE(text.find("{ From game>: -, "), std::string::npos) << text;
+  EXPECT_NE(text.find("after move №1 }\r\n2.d4-c5 \r\n"), std::string::npos) << text;
 }
 
 TEST(ExportPlusPlus, TheExportWritesEveryFoundGameAfterTheCurrentOne) {
