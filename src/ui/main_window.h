@@ -151,6 +151,9 @@ class MainWindow : public QMainWindow {
   // The database moves window (main_window_database_moves.cpp).
   void ShowDatabaseMoves();
   void RefreshDatabaseMoves();
+  // Open at start when it was open at the last exit, where it stood.
+  void RestoreDatabaseMoves(const Settings& settings);
+  void CollectDatabaseMovesSettings(Settings& settings) const;
 
   // Game files and the clipboard (main_window_files.cpp).
   void LoadGame();

@@ -108,6 +108,7 @@ void MainWindow::ApplyStartSettings() {
   board_->SetFollowWindowHeight(true);
   ApplyLanguage();
   SyncWithSession();
+  RestoreDatabaseMoves(settings);
 }
 
 void MainWindow::CollectWindowSettings(Settings& settings) const {
@@ -131,6 +132,7 @@ void MainWindow::CollectWindowSettings(Settings& settings) const {
   settings.left = x();
   settings.top = y();
   settings.board_size = height();
+  CollectDatabaseMovesSettings(settings);
 }
 
 void MainWindow::SaveSettingsNow() {

@@ -112,5 +112,18 @@ TEST_F(DatabaseMovesWindowTest, TheMenuItemOpensItAndAnEmptyPositionSaysSo) {
   EXPECT_EQ(moves->grid()->model()->rowCount(), 1);
 }
 
+TEST_F(DatabaseMovesWindowTest, OpensAtStartWhenItWasOpenAtTheLastExit) {
+  // Open by default at the first start.
+  ASSERT_NE(window_->database_moves(), nullptr);
+  EXPECT_TRUE(window_->database_moves()->isVisible());
+  window_->database_moves()->hide();
+  window_->close();
+  ASSERT_TRUE(window_->shut_down());
+  EXPECT_NE(testing::ReadFile(folder_ / "Velmora.ini").find("F12_active=0"), std::string::npos);
+  window_.reset();
+  SetUp();
+  EXPECT_EQ(window_->database_moves(), nullptr);
+}
+
 }  // namespace
 }  // namespace velmora::ui
