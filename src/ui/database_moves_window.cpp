@@ -91,9 +91,9 @@ DatabaseMovesWindow::DatabaseMovesWindow(Program& program, QWidget* main_window)
   nothing_label_ = PlainLabel(this);
   nothing_label_->setObjectName("nothing_listed");
 
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(grid_);
-  layout->addWidget(nothing_label_);
+  layout_ = new QVBoxLayout(this);
+  layout_->addWidget(grid_);
+  layout_->addWidget(nothing_label_);
   resize(460, 320);
 }
 
@@ -134,7 +134,10 @@ void DatabaseMovesWindow::Refresh() {
   nothing_label_->setVisible(!view.nothing_listed.empty());
   grid_->setVisible(view.nothing_listed.empty());
   model_.Show(std::move(view), database_moves_header(texts));
+  if (after_refresh) after_refresh();
 }
+
+void DatabaseMovesWindow::AddBelowGrid(QWidget* widget) { layout_->addWidget(widget); }
 
 void DatabaseMovesWindow::RefreshIfChanged() {
   if (isVisible() && CurrentState() != shown_state_) Refresh();

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 class QAction;
 class QLabel;
 class QTableView;
+class QVBoxLayout;
 
 namespace velmora {
 class Program;
@@ -56,6 +58,11 @@ class DatabaseMovesWindow : public QWidget {
   // changed since the last filling (called after everything that may).
   void RefreshIfChanged();
 
+  // Room under the grid for the games statistics of the position, which
+  // `after_refresh` brings up to date after every filling of the grid.
+  void AddBelowGrid(QWidget* widget);
+  std::function<void()> after_refresh;
+
   QTableView* grid() const { return grid_; }
   DatabaseMovesModel& model() { return model_; }
   QAction* delete_action() const { return delete_action_; }
@@ -76,6 +83,7 @@ class DatabaseMovesWindow : public QWidget {
   QTableView* grid_ = nullptr;
   QLabel* nothing_label_ = nullptr;
   QAction* delete_action_ = nullptr;
+  QVBoxLayout* layout_ = nullptr;
   std::unique_ptr<WorkerTables> tables_;
   std::string shown_state_;
 };
