@@ -21,6 +21,7 @@ int RunSelfplay(Arguments& arguments);
 int RunPdn(Arguments& arguments);
 int RunDxp(Arguments& arguments);
 int RunMatch(Arguments& arguments);
+int RunPosition(Arguments& arguments);
 int RunGames(Arguments& arguments);
 int RunGamesExport(Arguments& arguments);
 

@@ -52,6 +52,10 @@ const std::vector<Command>& Commands() {
        "pdn stats [--notation numeric|chess] FILE\n"
        "  velmora-cli pdn convert [--notation numeric|chess] IN OUT\n"
        "  velmora-cli pdn bench [--notation numeric|chess] [--games N] [--data DIR]"},
+      {"position", RunPosition,
+       "position save --fen FEN --form vpo|txt|png|bmp78|bmp54|bmp54gray|ini:N OUT [--home DIR] "
+       "[--notation numeric|chess] [--lang en|ru|fr|lt|pt]\n"
+       "  velmora-cli position show [--lang en|ru|fr|lt|pt] FILE"},
       {"games", RunGames, "games export [--fen FEN] [--current GAME.pdn] --form txt|pdn|app|doc FILE... OUT"},
   };
   return commands;

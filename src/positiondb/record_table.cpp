@@ -75,6 +75,15 @@ RecordTable::OpenResult RecordTable::Open(const std::filesystem::path& file, Rec
     return {OpenState::Refused, reason};
   }
   fields = SqliteStatement();
+  // Every statement must compile before the index is added: a table the
+  // program cannot write to (a trigger naming a table that is gone, a
+  // generated column) is refused with the file as it was. The statements
+  // compile again by themselves once the index is there.
+  if (!PrepareStatements()) {
+    const std::string reason = connection_.last_error();
+    Close();
+    return {OpenState::Refused, reason};
+  }
   if (mode != OpenMode::ReadOnly) {
     const std::string index = "CREATE INDEX IF NOT EXISTS POS1 ON " + Quoted(name) + " (POS)";
     if (!connection_.Execute(index.c_str())) {
@@ -82,11 +91,6 @@ RecordTable::OpenResult RecordTable::Open(const std::filesystem::path& file, Rec
       Close();
       return {OpenState::Refused, reason};
     }
-  }
-  if (!PrepareStatements()) {
-    const std::string reason = connection_.last_error();
-    Close();
-    return {OpenState::Refused, reason};
   }
   ready_ = true;
   return {OpenState::Ready, {}};

@@ -25,11 +25,12 @@ bool open_position_db(PositionDatabase& db, const MaintenanceSwitches& switches)
   if (switches.compact) compact_db(db);
   db.Open();
   if (switches.repair) repair_db(db);
-  const bool usable = db.Open();
+  db.Open();
   db.CountEntries();
   std::error_code error;
   db.update_available = std::filesystem::exists(db.FileInFolder(kUpdateSourceFile), error);
-  return usable;
+  // The counts read every record page: damage they find refuses the file.
+  return db.usable();
 }
 
 }  // namespace velmora

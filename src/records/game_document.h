@@ -13,8 +13,8 @@
 namespace velmora {
 
 // The picture of a position as PNG bytes, or an empty string for none.
-// Board pictures come from the board renderer; until it exists documents
-// are written without them.
+// The desktop program draws them with the board renderer of src/pictures;
+// an empty function writes documents without pictures.
 using BoardPicture = std::function<std::string(const BoardSquares& squares, int side_to_move)>;
 
 // The RTF text of the document (the part of the export that types one

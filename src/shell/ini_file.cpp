@@ -80,7 +80,12 @@ IniDocument IniDocument::Parse(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(begin, end - begin);
     begin = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Every carriage return before the line feed belongs to the line end:
+    // a file converted to Windows line ends twice has "\r\r\n", and a
+    // return kept in the line would be written back as part of a new
+    // "\r\n" that turns the whole file into Windows line ends on the next
+    // reading.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
     if (std::optional<std::string> name = section_name(line)) {
       document.sections_.push_back(Section{*name, std::string(line), {}});

@@ -18,6 +18,7 @@
 
 #include "control/millisecond_clock.h"
 #include "ui/main_menu_actions.h"
+#include "ui/position_files.h"
 #include "ui/window_adapter.h"
 
 class QKeyEvent;
@@ -162,11 +163,17 @@ class MainWindow : public QMainWindow {
   void CopyGame();
   void EditHeader();
 
+  // Position files (main_window_positions.cpp).
+  PositionFiles& Positions();
+  void LoadPosition();
+  void SavePosition();
+
   MainWindowOptions options_;
   WindowAdapter adapter_;
   SteadyMillisecondClock clock_;
   std::unique_ptr<Program> program_;
   std::unique_ptr<SessionGameFiles> game_files_;
+  std::unique_ptr<PositionFiles> position_files_;
   std::unique_ptr<MenuTexts> texts_;
   MainMenuActions actions_;
   std::filesystem::path program_folder_;

@@ -136,6 +136,8 @@ void MainWindow::BuildMenus() {
   t.Add(file, {95});
   connect(Item(file, t, "Loadgame", {325}), &QAction::triggered, this, &MainWindow::LoadGame);
   connect(Item(file, t, "Savegame", {330}), &QAction::triggered, this, &MainWindow::SaveGame);
+  connect(Item(file, t, "Open1", {210}), &QAction::triggered, this, &MainWindow::LoadPosition);
+  connect(Item(file, t, "Save1", {215}), &QAction::triggered, this, &MainWindow::SavePosition);
   connect(Item(file, t, "Games_options", {1465}), &QAction::triggered, this, &MainWindow::EditHeader);
   file->addSeparator();
   connect(Item(file, t, "Paste_game", {1550}), &QAction::triggered, this, &MainWindow::PasteGame);

@@ -8,6 +8,8 @@
 #include "records/game_reader.h"
 #include "records/game_text_writer.h"
 #include "records/notation.h"
+#include "control/position_loading.h"
+#include "pictures/position_saving.h"
 
 namespace velmora::ui {
 
@@ -99,10 +101,15 @@ void SessionGameFiles::SaveGame() {
   settings.moves_per_line = session.settings.moves_at_line;
   settings.short_notation = session.settings.short_notation;
   if (!session.settings.path_file.empty()) settings.last_game_file = std::filesystem::path(session.settings.path_file) / "";
-  const SaveGameResult result = save_game(session.record(), session.tables(), settings, Extras(), {}, session.window,
+  const SaveGameResult result = save_game(session.record(), session.tables(), settings, Extras(),
+                                          pictures::document_board_picture(), session.window,
                                           session.texts, session.protocol);
   if (result.saved) session.settings.path_file = result.file.parent_path().string();
   if (!result.saved && !result.error.empty()) session.window.Inform("Velmora", result.error);
+}
+
+bool SessionGameFiles::LoadPosition(const std::filesystem::path& file) {
+  return LoadPositionFile(program_.session(), file);
 }
 
 std::string SessionGameFiles::GameText() {

@@ -27,11 +27,8 @@ class SessionGameFiles final : public GameFileLoader {
   void SetStopQuery(std::function<bool()> stop_requested) { stop_requested_ = std::move(stop_requested); }
 
   bool LoadGame(const std::filesystem::path& file) override;
-  // Position files come with the position tools.
-  bool LoadPosition(const std::filesystem::path& file) override {
-    (void)file;
-    return false;
-  }
+  // A ".vpo" position file, shown in the set-up mode.
+  bool LoadPosition(const std::filesystem::path& file) override;
 
   // Reads a game from the clipboard's text, or sets up a position given
   // as a FEN. False (with the message shown) when it holds neither.

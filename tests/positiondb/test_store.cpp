@@ -128,6 +128,64 @@ TEST_F(Store, ADatabaseWhoseTableLacksTheFieldsIsRefused) {
   EXPECT_EQ(ReadFile(Working()), before);
 }
 
+// Tables with the record's fields that the program still cannot write to.
+// They are refused before the missing index is added, so the file stays as
+// it was, byte for byte.
+TEST_F(Store, ATableTheProgramCannotWriteToIsRefusedWithTheFileUnchanged) {
+  const char* const kRecordFields =
+      "CREATE TABLE maindb15 (pk INTEGER PRIMARY KEY, POS BLOB, DEEP INTEGER, OCEN INTEGER, VER INTEGER,"
+      " FR INTEGER, \"TO\" INTEGER, NOTE TEXT);";
+  const std::string kSchemas[] = {
+      // A trigger naming a table that has since been dropped.
+      std::string(kRecordFields) +
+          "CREATE TABLE gone (a); CREATE TRIGGER t AFTER DELETE ON maindb15 BEGIN INSERT INTO gone VALUES (1); END;"
+          "DROP TABLE gone;",
+      // POS computed from another field: it cannot be written.
+      "CREATE TABLE maindb15 (pk INTEGER PRIMARY KEY, DEEP INTEGER, OCEN INTEGER, VER INTEGER, FR INTEGER,"
+      " \"TO\" INTEGER, NOTE TEXT, POS BLOB AS (NOTE));",
+  };
+  for (const std::string& schema : kSchemas) {
+    std::filesystem::remove(Working());
+    {
+      SqliteConnection other;
+      ASSERT_TRUE(other.Open(Working(), OpenMode::CreateReadWrite));
+      ASSERT_TRUE(other.Execute(schema.c_str())) << other.last_error();
+    }
+    const std::string before = ReadFile(Working());
+    auto db = NewDb();
+    EXPECT_FALSE(open_position_db(*db, {})) << schema;
+    EXPECT_NE(db->refusal(), "");
+    db.reset();
+    EXPECT_EQ(ReadFile(Working()), before) << schema;
+  }
+}
+
+// A file whose header and schema read well but whose record pages are
+// garbage opens, and is refused only when the start-up counts read them:
+// start-up must then say the database is not usable.
+TEST_F(Store, DamageFoundByTheStartUpCountsIsReportedAsNotUsable) {
+  {
+    RecordTable table;
+    ASSERT_EQ(table.Open(Working(), RecordTableName::Working, OpenMode::CreateReadWrite).state,
+              RecordTable::OpenState::TableMissing);
+    ASSERT_TRUE(table.Create());
+    ASSERT_TRUE(table.connection().Execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+        " INSERT INTO maindb15 (POS, DEEP, OCEN, VER, FR, \"TO\", NOTE)"
+        " SELECT randomblob(17), 30, i % 100, 655, 9, 13, 'record' FROM n"));
+  }
+  std::string bytes = ReadFile(Working());
+  const std::size_t page = 4096;
+  ASSERT_GT(bytes.size(), 6 * page);
+  for (std::size_t i = 2 * page; i < bytes.size() - page; ++i) bytes[i] = static_cast<char>(0xA5);
+  WriteFile(Working(), bytes);
+
+  auto db = NewDb();
+  EXPECT_FALSE(open_position_db(*db, {}));
+  EXPECT_FALSE(db->usable());
+  EXPECT_FALSE(db->lookups_on());
+}
+
 TEST_F(Store, ValuesAreBoundNeverReadAsSql) {
   auto db = NewDb();
   ASSERT_TRUE(db->Open());

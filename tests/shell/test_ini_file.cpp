@@ -64,6 +64,19 @@ TEST(IniFile, WindowsLineEndsStay) {
   EXPECT_EQ(document.Serialize(), "[View]\r\nRotated=1\r\nDetails=0\r\n");
 }
 
+TEST(IniFile, ReturnsBeforeALineEndAreNoPartOfTheLine) {
+  // A file converted to Windows line ends twice, and a file whose last line
+  // ends in returns without a line feed: a rewrite must not turn a return
+  // of the text into a Windows line end that the next reading takes for
+  // the file's own.
+  EXPECT_EQ(IniDocument::Parse("[View]\r\r\nRotated=1\r\r\n").Get("View", "Rotated"), "1");
+  for (const char* text : {"[View]\nRotated=1\r\r", "\n\r\r"}) {
+    const std::string rewritten = IniDocument::Parse(text).Serialize();
+    EXPECT_EQ(rewritten.find('\r'), std::string::npos) << rewritten;
+    EXPECT_EQ(IniDocument::Parse(rewritten).Serialize(), rewritten);
+  }
+}
+
 TEST(IniFile, SavingReplacesTheFileAtOnce) {
   TemporaryFolder folder;
   const auto file = folder / "Velmora.ini";

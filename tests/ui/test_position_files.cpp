@@ -1,0 +1,102 @@
+// "Save position" and "Load position" in the main window.
+#include "ui/position_files.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "control/controller_tick.h"
+#include "control/game_session.h"
+#include "records/notation.h"
+#include "support/temporary_folder.h"
+#include "ui/main_window.h"
+
+namespace velmora::ui {
+namespace {
+
+using testing::ReadFile;
+using testing::TemporaryFolder;
+
+struct PositionDesk {
+  explicit PositionDesk(const std::filesystem::path& folder) {
+    MainWindowOptions options;
+    options.folder = folder;
+    options.dialogs = DialogMode::AnswerAtOnce;
+    options.most_table_entries = 1 << 16;
+    options.physical_memory_mib = 512;
+    window = std::make_unique<MainWindow>(options);
+    window->StartUp();
+  }
+  ~PositionDesk() {
+    if (!window->shut_down()) window->close();
+  }
+  GameSession& session() { return *window->session(); }
+  bool WaitFor(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+      if (timer.elapsed() > 5000) return false;
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+      QTest::qWait(5);
+    }
+    return true;
+  }
+  std::unique_ptr<MainWindow> window;
+};
+
+Position FromFen(const char* fen) { return fen_to_position(fen).position; }
+
+TEST(PositionFilesWindow, TheFileMenuOffersSaveAndLoadPosition) {
+  TemporaryFolder home;
+  PositionDesk desk(home.path());
+  for (const char* name : {"Open1", "Save1"}) {
+    QAction* action = desk.window->findChild<QAction*>(name);
+    ASSERT_NE(action, nullptr) << name;
+    action->trigger();  // the dialog is cancelled at once: nothing changes
+  }
+  EXPECT_FALSE(desk.session().flags.setup_mode);
+  EXPECT_EQ(desk.window->findChild<QAction*>("Open1")->text(), "&Load position...");
+}
+
+TEST(PositionFilesWindow, ASavedPositionLoadsIntoTheSetUpPanel) {
+  TemporaryFolder home;
+  PositionDesk desk(home.path());
+  GameSession& session = desk.session();
+  PositionFiles files(home.path(), session.protocol);
+  const Position position = FromFen("B:W21,K29:B9,10");
+  session.board() = position;
+  session.SetSideToMove(kBlack);
+  const pictures::SavedPosition saved = files.SaveAs(session, home / "study", 1);
+  ASSERT_TRUE(saved.saved) << saved.error;
+  EXPECT_EQ(saved.file, home / "study.vpo");
+
+  session.board() = Position::Initial();
+  session.SetSideToMove(kWhite);
+  LoadRequest(session, saved.file, true);
+  ASSERT_TRUE(desk.WaitFor([&] { return session.display.setup_panel_shown; }));
+  EXPECT_TRUE(session.board().SameSquares(position));
+  EXPECT_EQ(session.side_to_move(), kBlack);
+  EXPECT_FALSE(session.display.whites_begin);
+}
+
+TEST(PositionFilesWindow, APngPictureAlsoGoesToTheClipboard) {
+  TemporaryFolder home;
+  PositionDesk desk(home.path());
+  PositionFiles files(home.path(), desk.session().protocol);
+  QGuiApplication::clipboard()->clear();
+  const pictures::SavedPosition saved = files.SaveAs(desk.session(), home / "board.png", 3);
+  ASSERT_TRUE(saved.saved) << saved.error;
+  EXPECT_EQ(ReadFile(home / "board.png").substr(1, 3), "PNG");
+  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(220, 218));
+
+  const pictures::SavedPosition text = files.SaveAs(desk.session(), home / "board.png", 2);
+  ASSERT_TRUE(text.saved) << text.error;
+  EXPECT_EQ(text.file, home / "board.txt");
+  EXPECT_FALSE(files.SaveAs(desk.session(), home / "x", 8).saved);
+}
+
+}  // namespace
+}  // namespace velmora::ui
