@@ -15,6 +15,8 @@
 #include "shell/protocol_sink.h"
 #include "gamesdb/games_export.h"
 #include "gamesdb/store_game.h"
+#include "pictures/gui_application.h"
+#include "pictures/position_saving.h"
 #include "records/game_reader.h"
 
 namespace velmora::cli {
@@ -118,6 +120,13 @@ int RunGamesExport(Arguments& arguments) {
   request.file = out;
   request.keep_name = true;
   request.current = current_file ? current.get() : nullptr;
+  // The document shows the start of a set-up game as a board picture,
+  // drawn by Qt Gui (the offscreen platform needs no display).
+  std::unique_ptr<pictures::OffscreenGuiApplication> gui;
+  if (form == ExportForm::Document) {
+    gui = std::make_unique<pictures::OffscreenGuiApplication>();
+    request.picture = pictures::document_board_picture();
+  }
   SilentWindow window;
   InterfaceTexts texts;
   const ExportResult result = export_selected(db, selection, request, *tables, window, texts, protocol);

@@ -52,7 +52,12 @@ TEST_F(CliGamesExport, WritesEveryListedGameInTheChosenForm) {
   ASSERT_EQ(RunCli("games export --form app " + In() + " " + Out("all.app")).exit_code, 0);
   EXPECT_EQ(Count(ReadFile(folder_ / "all.app"), "\r\n"), 9);
   ASSERT_EQ(RunCli("games export --form doc " + In() + " " + Out("all.doc")).exit_code, 0);
-  EXPECT_EQ(ReadFile(folder_ / "all.doc").rfind("{\\rtf1", 0), 0u);
+  const std::string document = ReadFile(folder_ / "all.doc");
+  EXPECT_EQ(document.rfind("{\\rtf1", 0), 0u);
+  EXPECT_EQ(Count(document, "\\pngblip"), 0);  // no set-up game, no picture
+  WriteFile(folder_ / "setup.pdn", "[Event \"S\"]\n[FEN \"W:W22,23:B9,10\"]\n1. c3-d4 b6-a5 *\n");
+  ASSERT_EQ(RunCli("games export --form doc " + Out("setup.pdn") + " " + In() + " " + Out("setup.doc")).exit_code, 0);
+  EXPECT_EQ(Count(ReadFile(folder_ / "setup.doc"), "\\pngblip"), 1);
 }
 
 TEST_F(CliGamesExport, WithAPositionOnlyTheGamesThatReachItAreWritten) {
