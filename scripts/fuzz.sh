@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 JOBS=${JOBS:-$(nproc)}
 BUILD=build/fuzz
-ALL_FUZZERS="position_text game_text move_file settings_files endgame_file position_database damexchange"
+ALL_FUZZERS="position_text game_text move_file settings_files endgame_file position_database damexchange position_file"
 FUZZERS=${FUZZERS:-$ALL_FUZZERS}
 
 ./scripts/install-deps.sh --fuzz

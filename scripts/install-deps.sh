@@ -6,11 +6,11 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build make pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-charts-dev
+  qt6-base-dev qt6-multimedia-dev qt6-charts-dev libqt6opengl6-dev
   libsqlite3-dev
   googletest libgtest-dev libgmock-dev
   xvfb xauth
-  x11-utils imagemagick
+  x11-utils imagemagick xdotool
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages=(clang libclang-rt-dev llvm cmake ninja-build libsqlite3-dev)

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Takes a picture of the main window in play for the README.
+# Takes the pictures of the README: the main window in play, the same
+# game a little later with its forecast chart, and the DamExchange window
+# playing a `velmora-cli dxp listen` peer.
 #
 #   scripts/screenshot.sh [path/to/velmora] [output.png]
 #
+# The other two pictures go beside the first: forecast-chart.png and
+# damexchange.png. velmora-cli is taken from the program's folder.
 # Builds nothing: give it the built program (default: the release build).
 # The program runs under a virtual X server (xvfb-run) in a temporary
 # program folder whose settings let the engine play both sides quickly, so
@@ -25,7 +29,12 @@ if [ -z "$program" ] || [ ! -x "$program" ]; then
   echo "screenshot: no built velmora found; run 'make build' or name the program" >&2
   exit 1
 fi
-for tool in xvfb-run xwininfo import; do
+cli="$(dirname "$program")/velmora-cli"
+if [ ! -x "$cli" ]; then
+  echo "screenshot: no velmora-cli beside $program" >&2
+  exit 1
+fi
+for tool in xvfb-run xwininfo import xdotool; do
   if ! command -v "$tool" >/dev/null; then
     echo "screenshot: $tool is missing; run scripts/install-deps.sh" >&2
     exit 1
@@ -33,7 +42,8 @@ for tool in xvfb-run xwininfo import; do
 done
 
 home="$(mktemp -d "${TMPDIR:-/tmp}/velmora-screenshot-XXXXXX")"
-trap 'rm -rf "$home"' EXIT
+peer_home="$(mktemp -d "${TMPDIR:-/tmp}/velmora-screenshot-peer-XXXXXX")"
+trap 'rm -rf "$home" "$peer_home"' EXIT
 # The engine against itself at the easy level, a short time a move, the
 # square numbers at the top left.
 cat > "$home/Velmora.ini" <<'INI'
@@ -50,15 +60,20 @@ Play_hard=0
 Time_for_move=500
 [Additional]
 Board_size=720
+[View]
+Bestlines=0
 INI
 printf '[Advanced]\nSave_on_exit=0\n' > "$home/Velmora_main.ini"
 
 mkdir -p "$(dirname "$output")"
 output="$(cd "$(dirname "$output")" && pwd)/$(basename "$output")"
+chart_output="$(dirname "$output")/forecast-chart.png"
+dxp_output="$(dirname "$output")/damexchange.png"
 
 # Inside the virtual display: start the program, find its window, wait
 # while it plays, take the picture, end the program.
 VELMORA_HOME="$home" PROGRAM="$program" OUTPUT="$output" WAIT_SECONDS="$wait_seconds" \
+  CLI="$cli" PEER_HOME="$peer_home" CHART_OUTPUT="$chart_output" DXP_OUTPUT="$dxp_output" \
   xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" bash -c '
     set -euo pipefail
     # The largest window of the program: the main window, not the
@@ -81,7 +96,38 @@ VELMORA_HOME="$home" PROGRAM="$program" OUTPUT="$output" WAIT_SECONDS="$wait_sec
     window="$(main_window)"
     if [ -z "$window" ]; then echo "screenshot: no window appeared" >&2; kill "$pid"; exit 1; fi
     import -window "$window" "$OUTPUT"
+    # A few more of the engine'"'"'s moves on the forecast chart.
+    sleep 4
+    import -window "$window" "$CHART_OUTPUT"
+
+    # The DamExchange window against a peer listening on the default port:
+    # View -> Damexchange (the last item), Connect, then Ок sends the
+    # request; the program plays White.
+    "$CLI" dxp listen --movetime 400 --home "$PEER_HOME" >/dev/null 2>&1 &
+    peer=$!
+    sleep 1
+    # No window manager gives the focus: the menu is opened by a click on
+    # its title in the menu bar.
+    xdotool windowfocus "$window" 2>/dev/null || true
+    xdotool mousemove --window "$window" 170 8 click 1
+    sleep 0.5
+    xdotool key Up Return
+    dxp_window=""
+    for _ in $(seq 1 50); do
+      dxp_window="$(xwininfo -root -tree 2>/dev/null | awk "tolower(\$0) ~ /\"damexchange/ { print \$1; exit }")"
+      if [ -n "$dxp_window" ]; then break; fi
+      sleep 0.2
+    done
+    if [ -z "$dxp_window" ]; then echo "screenshot: no DamExchange window appeared" >&2; kill "$pid" "$peer"; exit 1; fi
+    # Keys go to the window under the pointer: a click on Connect, then
+    # Enter on the focused Ок of the request panel.
+    xdotool mousemove --window "$dxp_window" 508 21 click 1
+    sleep 1
+    xdotool key Return
+    sleep 6
+    import -window "$dxp_window" "$DXP_OUTPUT"
+    kill "$peer" 2>/dev/null || true
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   '
-echo "screenshot: $output"
+echo "screenshot: $output $chart_output $dxp_output"

@@ -50,6 +50,10 @@ void FeedPositionDatabase(Input input);
 // terminator and decoded one by one.
 void FeedDamExchange(Input input);
 
+// The position file ".vpo": the input is the file, loaded as "Load
+// position" loads it; a position it gives is saved and loaded again.
+void FeedPositionFile(Input input);
+
 // The readers by name: the name of each fuzzer and of each folder of the
 // regression corpus.
 struct NamedReader {
@@ -61,6 +65,7 @@ inline constexpr NamedReader kInputReaders[] = {
     {"move_file", FeedMoveFile},           {"settings_files", FeedSettingsFiles},
     {"endgame_file", FeedEndgameFile},     {"position_database", FeedPositionDatabase},
     {"damexchange", FeedDamExchange},
+    {"position_file", FeedPositionFile},
 };
 
 }  // namespace velmora::fuzzing

@@ -22,6 +22,7 @@
 #include "readers/endgame_archive.h"
 #include "records/game_files.h"
 #include "records/game_reader.h"
+#include "records/position_file.h"
 #include "records/text_encoding.h"
 #include "shell/protocol_sink.h"
 #include "shell/settings.h"
@@ -224,6 +225,20 @@ void WriteDamExchange(const fs::path& out) {
   seeds.Add("C Good luck\nB0010001\0E00\0"s);
 }
 
+// Position files as "Save position" writes them: the start with White to
+// move, and an ending with kings, Black to move and both clocks set.
+void WritePositionFiles(const fs::path& out) {
+  SeedFolder seeds(out, "position_file");
+  seeds.Add(position_file_bytes(PositionFileRecord{.position = Position::Initial()}));
+  Position ending = Position::Empty();
+  ending[5] = kWhiteMan;
+  ending[18] = kWhiteKing;
+  ending[23] = kBlackKing;
+  ending[27] = kBlackMan;
+  seeds.Add(position_file_bytes(
+      PositionFileRecord{.position = ending, .side = kBlack, .white_clock = 61000, .black_clock = 59500, .whites_begin = false}));
+}
+
 }  // namespace
 }  // namespace velmora::fuzzing
 
@@ -244,6 +259,7 @@ int main(int argc, char** argv) {
   WriteEndgameFiles(out, scratch / "endgame");
   WritePositionDatabase(out, scratch / "positiondb");
   WriteDamExchange(out);
+  WritePositionFiles(out);
   fs::remove_all(scratch);
   std::cout << "seeds written to " << out.string() << '\n';
   return 0;

@@ -25,4 +25,8 @@ int RunPosition(Arguments& arguments);
 int RunGames(Arguments& arguments);
 int RunGamesExport(Arguments& arguments);
 
+// Study searches and debut autoplay.
+int RunStudies(Arguments& arguments);
+int RunAutoplay(Arguments& arguments);
+
 }  // namespace velmora::cli

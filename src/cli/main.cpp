@@ -56,6 +56,8 @@ const std::vector<Command>& Commands() {
        "position save --fen FEN --form vpo|txt|png|bmp78|bmp54|bmp54gray|ini:N OUT [--home DIR] "
        "[--notation numeric|chess] [--lang en|ru|fr|lt|pt]\n"
        "  velmora-cli position show [--lang en|ru|fr|lt|pt] FILE"},
+      {"studies", RunStudies, "studies --kind win|draw|branch [--count N] [--seed S] [--home DIR] [--out DIR]"},
+      {"autoplay", RunAutoplay, "autoplay LINES_FILE --out FILE.pdn [--movetime MS] [--home DIR]"},
       {"games", RunGames, "games export [--fen FEN] [--current GAME.pdn] --form txt|pdn|app|doc FILE... OUT"},
   };
   return commands;

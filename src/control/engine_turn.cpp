@@ -117,7 +117,8 @@ bool play_engine_move(GameSession& session, const Decision& decision, int side) 
   report_decided_move(session, decision);
   const int completed_move = record.npxoda;
   if (!session.RecordHalfMove(index)) return false;
-  if (session.pending_evaluation) append_evaluation(record, *session.pending_evaluation, session.protocol);
+  if (session.pending_evaluation && append_evaluation(record, *session.pending_evaluation, session.protocol))
+    session.display.chart_shown = true;  // a new game hid the chart until the engine's first move
   session.pending_evaluation.reset();
   session.last_line = result.pv;
   GivePeriodBonus(session, side, completed_move);

@@ -108,6 +108,17 @@ std::optional<Position> position_of_request(const GameRequest& request) {
   return position;
 }
 
+std::optional<int> peer_colour_for_mode(PlayingMode mode) {
+  switch (mode) {
+    case PlayingMode::PlayerComputer:
+      return kWhite;
+    case PlayingMode::ComputerPlayer:
+      return kBlack;
+    default:
+      return std::nullopt;
+  }
+}
+
 DamExchangeLink::DamExchangeLink(GameSession& session, LinkDisplay& display)
     : session_(session),
       display_(display),
@@ -190,6 +201,10 @@ void DamExchangeLink::ListeningSwitched(bool on, int port) {
 }
 
 // --- The user's actions -------------------------------------------------------
+
+void DamExchangeLink::SetPeerColour(int colour) {
+  if (colour == kWhite || colour == kBlack) ip_move_color_ = colour;
+}
 
 void DamExchangeLink::SendGameRequest(Colour peer_colour) {
   session_.Log(" GAMEREQ Me_Write ip_connected=" + flag(session_.flags.ip_connected) +
@@ -367,9 +382,10 @@ void DamExchangeLink::HandleAnswer(const GameAccept& answer) {
     Disconnect();
     return;
   }
-  session_.window.SetCaption("Velmora - " + peer_name_ + " DanExchange game is accepted");
   display_.ShowRequestPanel(false);
   StartGame(Position::Initial(), kWhite, ip_move_color_);
+  // After the start, which rebuilds the usual caption.
+  session_.window.SetCaption("Velmora - " + peer_name_ + " DanExchange game is accepted");
 }
 
 void DamExchangeLink::StartGame(const Position& position, int side_to_move, int peer_colour) {

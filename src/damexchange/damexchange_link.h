@@ -94,6 +94,12 @@ class DamExchangeLink final : public HalfMoveObserver {
   // code of its GAMEEND.
   void SetWantsNextGame(bool wants) { wants_next_game_ = wants; }
   int ip_move_color() const { return ip_move_color_; }
+  // The colour the peer is to play in the program's next request (+1
+  // White, -1 Black): the window sets it when it opens and the mode
+  // switches set it to the human's seat. Anything else is ignored.
+  void SetPeerColour(int colour);
+  // The program's next request with the peer colour set above.
+  void SendGameRequest() { SendGameRequest(ip_move_color_ == kWhite ? Colour::White : Colour::Black); }
   const std::string& peer_name() const { return peer_name_; }
   int wrong_moves() const { return wrong_moves_; }
   // Told of every finished game (after GAMEEND went out).
@@ -144,6 +150,11 @@ class DamExchangeLink final : public HalfMoveObserver {
   int wrong_moves_ = 0;
   std::unique_ptr<WorkerTables> scratch_;  // finds the captures of a played move
 };
+
+// The colour the peer takes after a mode switch: the human's seat of
+// Player - Computer (White) or Computer - Player (Black); nothing for the
+// modes without exactly one human.
+std::optional<int> peer_colour_for_mode(PlayingMode mode);
 
 // Board position of a request's 32 square letters (numeric order); nullopt
 // when the letters do not make a playable position.

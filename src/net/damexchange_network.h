@@ -5,14 +5,16 @@
 // the game flow of the core (dxp::DamExchangeLink).
 #pragma once
 
+// The core's headers come before Qt's: Qt's `slots` keyword macro would
+// clash with a member of the endgame caches.
+#include "damexchange/damexchange_link.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
-
-#include "damexchange/damexchange_link.h"
 
 namespace velmora::net {
 

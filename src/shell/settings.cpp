@@ -125,6 +125,7 @@ void read_view_and_screen(const SettingsReader& in, Settings& s, const ScreenSiz
   s.history_of_moves = in.Bool("View", "History_of_moves", s.history_of_moves);
   s.forecast = in.Bool("View", "Forecast", s.forecast);
   s.bestlines = in.Bool("View", "Bestlines", s.bestlines);
+  s.dxp_accept_remote = in.Bool("Damexchange", "Accept_remote", s.dxp_accept_remote);
   s.view_of_checker = in.Int("View", "View_of_checker", s.view_of_checker);
   s.view_of_square = in.Int("View", "View_of_square", s.view_of_square);
   s.index_of_open_game = in.Int("Screen", "Index_of_Open_game", s.index_of_open_game);
@@ -214,6 +215,7 @@ void write_view(SettingsWriter& out, const Settings& s, const SettingsWriteOptio
   out.Bool("View", "History_of_moves", s.history_of_moves);
   out.Bool("View", "Forecast", s.forecast);
   out.Bool("View", "Bestlines", s.bestlines);
+  out.Bool("Damexchange", "Accept_remote", s.dxp_accept_remote);
   out.Bool("View", "F12_active", s.f12_active);
   out.Int("View", "F12_x", s.f12_x);
   out.Int("View", "F12_y", s.f12_y);

@@ -83,6 +83,9 @@ struct Settings {
   bool time_per_game = true;
   int f12_x = 200;
   int f12_y = 800;
+  // The DamExchange window's listening side accepts connections from other
+  // machines too; off, it listens on the loopback address only.
+  bool dxp_accept_remote = false;
   int time_for_first_moves = 60000;
   int time_for_next_moves = 60000;
   int fishers_time = 0;

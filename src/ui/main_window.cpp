@@ -3,6 +3,7 @@
 // The core's headers come before Qt's: Qt's `slots` keyword macro would
 // clash with a member of the endgame caches.
 #include "shell/program.h"
+#include "ui/damexchange_window.h"
 
 #include "ui/main_window.h"
 
@@ -54,6 +55,7 @@ void MainWindow::BuildLayout() {
   board_column->addWidget(clocks_);
   board_ = new BoardWidget(central);
   board_column->addWidget(board_, 1);
+  board_column->addWidget(BuildBoardMessage(central));
   columns->addLayout(board_column, 3);
   columns->addWidget(BuildSidePanel(), 2);
   setCentralWidget(central);
@@ -85,6 +87,7 @@ QWidget* MainWindow::BuildSidePanel() {
   move_field_->setVisible(false);
   connect(move_field_, &MoveInputField::examined, this, &MainWindow::SyncWithSession);
   layout->addWidget(move_field_);
+  layout->addWidget(BuildForecastChart(panel), 2);
   // Room for the notation view, the best lines and the forecast chart.
   layout->addStretch(2);
   return panel;
@@ -141,7 +144,9 @@ void MainWindow::SyncWithSession() {
   RefreshMovesGrid();
   forecast_->ShowForecast(game->display);
   setup_panel_->Refresh();
+  ShowBoardMessage();
   SyncMenus();
+  RefreshEngineWindows();
   RefreshDatabaseMoves();
 }
 

@@ -19,9 +19,12 @@
 #include "control/millisecond_clock.h"
 #include "ui/main_menu_actions.h"
 #include "ui/position_files.h"
+#include "ui/study_tools.h"
 #include "ui/window_adapter.h"
 
 class QKeyEvent;
+class QLabel;
+class QMenu;
 class QToolBar;
 
 namespace velmora {
@@ -30,12 +33,16 @@ class Program;
 struct Settings;
 struct ClockFace;
 struct RecordedHalfMove;
+enum class StudyKind;
 }  // namespace velmora
 
 namespace velmora::ui {
 
+class BestLinesWindow;
 class BoardWidget;
 class ClocksPanel;
+class DamExchangeWindow;
+class ForecastChartView;
 class DatabaseMovesWindow;
 class ForecastDisplay;
 class ForecastPanel;
@@ -167,6 +174,36 @@ class MainWindow : public QMainWindow {
   PositionFiles& Positions();
   void LoadPosition();
   void SavePosition();
+  // The tool buttons of "Load position" and "Save position", and the label
+  // under the board that says where a loaded position came from.
+  void AddPositionToolButtons();
+  QWidget* BuildBoardMessage(QWidget* parent);
+  void ShowBoardMessage();
+  // Study searches, debut autoplay and the batch check (main_window_studies.cpp).
+  void BuildStudyMenu();
+  void SyncStudyMenu();
+  bool StudyToolMayStart() const;
+  bool StudySearchesPossible() const;
+  void BeginStudyTool(StudyTool tool);
+  void EndStudyTool();
+  // Asks the running tool to stop; false when none runs.
+  bool StopStudyTool();
+  void StartStudySearch(StudyKind kind);
+  void ToggleDebutAutoplay();
+  void RunBatchCheck();
+ public:
+  // The engine windows (main_window_engine_windows.cpp): the forecast
+  // chart, the best-lines window and the DamExchange window.
+  ForecastChartView* forecast_chart() const { return chart_; }
+  BestLinesWindow* best_lines_window() const { return best_lines_; }
+  void ShowBestLinesWindow();
+  DamExchangeWindow* ShowDamExchange();
+  DamExchangeWindow* damexchange_window() const { return damexchange_.get(); }
+
+ private:
+  QWidget* BuildForecastChart(QWidget* parent);
+  void BuildEngineWindowItems(QMenu* view);
+  void RefreshEngineWindows();
 
   MainWindowOptions options_;
   WindowAdapter adapter_;
@@ -188,6 +225,7 @@ class MainWindow : public QMainWindow {
   MoveInputField* move_field_ = nullptr;
   LoadProgressPanel* load_progress_ = nullptr;
   QToolBar* tool_bar_ = nullptr;
+  QLabel* board_message_ = nullptr;
   DatabaseMovesWindow* database_moves_ = nullptr;
 
   QTimer controller_timer_;
@@ -197,6 +235,12 @@ class MainWindow : public QMainWindow {
 
   bool started_ = false;
   bool shut_down_ = false;
+
+  StudyTools study_tools_;
+  ForecastChartView* chart_ = nullptr;
+  BestLinesWindow* best_lines_ = nullptr;
+  // Last of the members: its game flow goes before the program's session.
+  std::unique_ptr<DamExchangeWindow> damexchange_;
 };
 
 }  // namespace velmora::ui

@@ -4,6 +4,7 @@
 // The core's headers come before Qt's: Qt's `slots` keyword macro would
 // clash with a member of the endgame caches.
 #include "shell/program.h"
+#include "ui/damexchange_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "control/best_lines.h"
 #include "control/game_session.h"
 #include "shell/board_view.h"
 #include "shell/program_folder.h"
@@ -108,6 +110,7 @@ void MainWindow::ApplyStartSettings() {
   board_->SetFollowWindowHeight(true);
   ApplyLanguage();
   SyncWithSession();
+  if (best_lines_shown_at_start(game)) ShowBestLinesWindow();
   RestoreDatabaseMoves(settings);
 }
 
@@ -123,6 +126,7 @@ void MainWindow::CollectWindowSettings(Settings& settings) const {
   settings.chart_of_forecast = kept.chart_of_forecast;
   settings.history_of_moves = kept.history_of_moves;
   settings.bestlines = kept.bestlines;
+  settings.dxp_accept_remote = kept.dxp_accept_remote;
   settings.view_of_tool_bar = kept.view_of_tool_bar;
   store_board_look(board_->look(), settings);
   settings.path_file = kept.path_file;

@@ -28,6 +28,7 @@
 #include "control/playing_model.h"
 #include "control/random_position.h"
 #include "control/undo_repeat.h"
+#include "analysis/study_material.h"
 #include "shell/board_view.h"
 #include "shell/system_info.h"
 #include "ui/board_widget.h"
@@ -165,6 +166,7 @@ void MainWindow::BuildMenus() {
   connect(a.repeat, &QAction::triggered, this, [this] { RunGameCommand(RepeatCommand); });
   a.stop = Item(game, t, "Stop1", {140, nullptr, "Esc"});
   connect(a.stop, &QAction::triggered, this, [this] { RunGameCommand(StopCommand); });
+  connect(a.stop, &QAction::triggered, this, [this] { StopStudyTool(); });
   game->addSeparator();
   const std::array<std::pair<const char*, CaptionText>, 4> modes = {{{"QUARNELYou4", {395, nullptr, "F5"}},
                                                                     {"QUARNELYou3", {400, nullptr, "F6"}},
@@ -315,6 +317,9 @@ void MainWindow::BuildMenus() {
           [this] { RunGameCommand([](GameSession& s) { s.settings.bestlines = !s.settings.bestlines; }); });
   connect(a.full_protocol, &QAction::triggered, this,
           [this] { RunGameCommand([](GameSession& s) { ExecuteKeyCommand(s, KeyCommand::ToggleFullProtocol); }); });
+  BuildEngineWindowItems(view);
+
+  BuildStudyMenu();
 
   // The database moves window.
   connect(Item(view, t, "View_Databases_Moves", {960, nullptr, "F12"}), &QAction::triggered, this,
@@ -342,6 +347,7 @@ void MainWindow::BuildToolBar() {
     action->setIcon(DrawToolIcon(icon));
     tool_bar_->addAction(action);
   }
+  AddPositionToolButtons();
 }
 
 void MainWindow::ApplyLanguage() {
@@ -367,6 +373,7 @@ void MainWindow::ChooseLanguage(int language) {
 void MainWindow::RunGameCommand(const std::function<void(GameSession&)>& command) {
   GameSession* game = session();
   if (game == nullptr || shut_down_) return;
+  if (study_tools_.running != StudyTool::None) return;  // a study tool drives the game
   command(*game);
   SyncWithSession();
 }
@@ -424,6 +431,7 @@ void MainWindow::SyncMenus() {
   tool_bar_->setVisible(game->settings.view_of_tool_bar);
   moves_grid_->setVisible(game->settings.history_of_moves);
   move_field_->setVisible(game->play.hand_input || game->display.setup_panel_shown);
+  SyncStudyMenu();
 }
 
 bool MainWindow::HandleKey(QKeyEvent* event) {
@@ -438,6 +446,16 @@ bool MainWindow::HandleKey(QKeyEvent* event) {
     return false;
   const std::optional<KeyCommand> command = key_command(KeyPress{*key, ctrl, alt}, key_context(*game));
   if (!command) return false;
+  // While a study search, the autoplay or the batch check runs, Escape stops it.
+  if (*command == KeyCommand::Stop && StopStudyTool()) return true;
+  switch (*command) {
+    case KeyCommand::StudyWinChains: StartStudySearch(StudyKind::WinChains); return true;
+    case KeyCommand::StudyDrawChains: StartStudySearch(StudyKind::DrawChains); return true;
+    case KeyCommand::StudyBranches: StartStudySearch(StudyKind::BranchingStudies); return true;
+    case KeyCommand::ToggleOpeningPlay: ToggleDebutAutoplay(); return true;
+    default: break;
+  }
+  if (study_tools_.running != StudyTool::None) return true;  // nothing else until it ends
   if (ExecuteKeyCommand(*game, *command)) {
     SyncWithSession();
     return true;
@@ -445,6 +463,7 @@ bool MainWindow::HandleKey(QKeyEvent* event) {
   switch (*command) {
     case KeyCommand::RotateBoard: RotateBoard(); return true;
     case KeyCommand::SetTime: ShowSetTime(); return true;
+    case KeyCommand::ShowBestLines: ShowBestLinesWindow(); return true;
     case KeyCommand::ShowDatabaseMoves: ShowDatabaseMoves(); return true;
     default: return false;  // the other windows come with their tools
   }

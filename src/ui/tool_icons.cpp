@@ -43,6 +43,13 @@ void Pairing(QPainter& painter, bool white_human, bool black_human) {
   if (!black_human) painter.fillRect(QRectF(21, 14, 4, 4), QColor(0xE0, 0x60, 0x40));
 }
 
+// A small board of four squares with a man on it: the position tools.
+void PositionMark(QPainter& painter, QPointF corner) {
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) painter.fillRect(QRectF(corner.x() + i * 6, corner.y() + j * 6, 6, 6), (i + j) % 2 ? kInk : kLight);
+  Piece(painter, QRectF(corner.x() + 6.5, corner.y() + 0.5, 5, 5), true);
+}
+
 void DrawOn(QPainter& painter, ToolIcon icon) {
   switch (icon) {
     case ToolIcon::NewGame:
@@ -93,6 +100,19 @@ void DrawOn(QPainter& painter, ToolIcon icon) {
       painter.setBrush(QColor(0x50, 0x70, 0xA0));
       painter.drawRect(QRectF(5, 5, 22, 22));
       painter.fillRect(QRectF(10, 5, 12, 8), kLight);
+      break;
+    case ToolIcon::LoadPosition:
+      painter.setPen(QPen(kInk, 2));
+      painter.setBrush(QColor(0xE8, 0xC0, 0x60));
+      painter.drawRect(QRectF(4, 10, 24, 16));
+      painter.drawRect(QRectF(4, 6, 10, 4));
+      PositionMark(painter, QPointF(10, 12));
+      break;
+    case ToolIcon::SavePosition:
+      painter.setPen(QPen(kInk, 2));
+      painter.setBrush(QColor(0x50, 0x70, 0xA0));
+      painter.drawRect(QRectF(5, 5, 22, 22));
+      PositionMark(painter, QPointF(10, 13));
       break;
   }
 }

@@ -7,7 +7,8 @@
 namespace velmora::ui {
 
 enum class ToolIcon { NewGame, Undo, Repeat, Stop, OfferDraw, Rotate, PlayerComputer, ComputerPlayer, PlayerPlayer,
-                      ComputerComputer, Load, Save };
+                      ComputerComputer, Load, Save,
+                      LoadPosition, SavePosition };
 
 QIcon DrawToolIcon(ToolIcon icon);
 

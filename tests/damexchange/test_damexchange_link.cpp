@@ -130,7 +130,8 @@ TEST(DxpLink, ConnectingSideSendsItsRequestAndObeysTheAnswer) {
   accepted.link.SendGameRequest(Colour::Black);
   accepted.wire.Take();
   accepted.link.Received("A" + padded_name("Peer") + "0" + kNul);
-  EXPECT_TRUE(Captioned(accepted.game.window, "Velmora - Peer DanExchange game is accepted"));
+  ASSERT_FALSE(accepted.game.window.captions.empty());
+  EXPECT_EQ(accepted.game.window.captions.back(), "Velmora - Peer DanExchange game is accepted");
   EXPECT_TRUE(accepted.link.in_game());
   EXPECT_TRUE(accepted.session().flags.engine_to_move);  // the program plays White
   EXPECT_EQ(accepted.session().record().header.black, "Peer");
@@ -141,6 +142,30 @@ TEST(DxpLink, ConnectingSideSendsItsRequestAndObeysTheAnswer) {
   EXPECT_EQ(sent[0], 'M');
   EXPECT_EQ(sent.back(), '\0');
   EXPECT_TRUE(accepted.session().flags.await_peer_move);
+}
+
+TEST(DxpLink, PeerColourSetBeforeTheRequestIsTheColourItNames) {
+  // The mode switches put the peer in the human's seat; the other modes and
+  // values that are no colour leave the setting alone.
+  EXPECT_EQ(peer_colour_for_mode(PlayingMode::PlayerComputer), kWhite);
+  EXPECT_EQ(peer_colour_for_mode(PlayingMode::ComputerPlayer), kBlack);
+  EXPECT_FALSE(peer_colour_for_mode(PlayingMode::PlayerPlayer));
+  EXPECT_FALSE(peer_colour_for_mode(PlayingMode::ComputerComputer));
+
+  LinkHarness side;
+  side.Dial();
+  EXPECT_EQ(side.link.ip_move_color(), kBlack);  // by default the program plays White
+  side.link.SetPeerColour(kWhite);
+  side.link.SetPeerColour(0);
+  EXPECT_EQ(side.link.ip_move_color(), kWhite);
+  side.link.SendGameRequest();
+  EXPECT_EQ(side.wire.Take(), "R01" + kOwnName + "W010000A" + kNul);
+  side.link.Received("A" + padded_name("Peer") + "0" + kNul);
+  ASSERT_TRUE(side.link.in_game());
+  EXPECT_EQ(side.session().flags.mode, PlayingMode::PlayerComputer);
+  EXPECT_TRUE(side.session().flags.await_peer_move);  // the peer opens with White
+  EXPECT_FALSE(side.session().flags.engine_to_move);
+  EXPECT_EQ(side.session().record().header.white, "Peer");
 }
 
 TEST(DxpLink, WrongMovesAreLoggedAndThePeerIsWaitedForAgain) {

@@ -163,6 +163,7 @@ TEST_F(SettingsTest, WrittenSettingsReadBackAndUnknownKeysStay) {
   s.top = 50;
   s.stats = {1, 2, 3, 4, 5, 6};
   s.stats_total = {11, 12, 13, 14, 15, 16};
+  s.dxp_accept_remote = true;
   const SaveResult saved = write_settings(folder_.path(), s);
   ASSERT_TRUE(saved.ok) << saved.error;
 
@@ -183,6 +184,8 @@ TEST_F(SettingsTest, WrittenSettingsReadBackAndUnknownKeysStay) {
   EXPECT_EQ(back.stats, s.stats);
   EXPECT_EQ(back.stats_total, s.stats_total);
   EXPECT_TRUE(back.save_on_exit);
+  EXPECT_TRUE(back.dxp_accept_remote);
+  EXPECT_FALSE(default_settings(kScreen).dxp_accept_remote);  // the loopback address unless chosen
 
   const std::string text = ReadFile(folder_ / "Velmora.ini");
   EXPECT_NE(text.find("My_plugin=on"), std::string::npos);

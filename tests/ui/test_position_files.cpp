@@ -5,20 +5,26 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLabel>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "control/controller_tick.h"
 #include "control/game_session.h"
 #include "records/notation.h"
+#include "records/position_file.h"
+#include "modal_helpers.h"
 #include "support/temporary_folder.h"
 #include "ui/main_window.h"
 
 namespace velmora::ui {
 namespace {
 
-using testing::ReadFile;
-using testing::TemporaryFolder;
+using velmora::testing::ReadFile;
+using velmora::testing::TemporaryFolder;
+using velmora::ui::testing::WhenModalShown;
 
 struct PositionDesk {
   explicit PositionDesk(const std::filesystem::path& folder) {
@@ -96,6 +102,43 @@ TEST(PositionFilesWindow, APngPictureAlsoGoesToTheClipboard) {
   ASSERT_TRUE(text.saved) << text.error;
   EXPECT_EQ(text.file, home / "board.txt");
   EXPECT_FALSE(files.SaveAs(desk.session(), home / "x", 8).saved);
+}
+
+TEST(PositionFilesWindow, TheLoadButtonLoadsAFileAndTheLabelUnderTheBoardSaysFromWhere) {
+  TemporaryFolder home;
+  PositionDesk desk(home.path());
+  EXPECT_NE(desk.window->findChild<QToolButton*>("ToolButton_save_position"), nullptr);
+  auto* button = desk.window->findChild<QToolButton*>("ToolButton_loadposition");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->toolTip(), "Load position...");
+
+  // A name that would be markup if the label guessed rich text.
+  const std::filesystem::path file = home / "<i>study.vpo";
+  const Position position = FromFen("W:WK5,18:B23,K27");
+  std::string error;
+  ASSERT_TRUE(write_position_file(file, PositionFileRecord{.position = position}, error)) << error;
+
+  desk.window->adapter().SetDialogMode(DialogMode::Modal);
+  WhenModalShown([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (dialog == nullptr) {
+      modal->close();
+      return;
+    }
+    dialog->selectFile(QString::fromStdString(file.string()));
+    static_cast<QDialog*>(dialog)->accept();  // as the Open button does
+  });
+  button->click();
+  desk.window->adapter().SetDialogMode(DialogMode::AnswerAtOnce);
+
+  GameSession& session = desk.session();
+  ASSERT_TRUE(desk.WaitFor([&] { return session.display.setup_panel_shown; }));
+  EXPECT_TRUE(session.board().SameSquares(position));
+  auto* label = desk.window->findChild<QLabel*>("board_message");
+  ASSERT_NE(label, nullptr);
+  ASSERT_TRUE(desk.WaitFor([&] { return !label->text().isEmpty(); }));
+  EXPECT_EQ(label->text().toStdString(), "Position has been loading from file\n" + file.string());
+  EXPECT_EQ(label->textFormat(), Qt::PlainText);
 }
 
 }  // namespace
