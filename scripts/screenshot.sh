@@ -7,6 +7,9 @@
 #
 # The other two pictures go beside the first: forecast-chart.png and
 # damexchange.png. velmora-cli is taken from the program's folder.
+# Then scripts/screenshot_rich_view.sh takes docs/rich-view.png (or
+# RICH_VIEW_OUTPUT) with the same program.
+#
 # Builds nothing: give it the built program (default: the release build).
 # The program runs under a virtual X server (xvfb-run) in a temporary
 # program folder whose settings let the engine play both sides quickly, so
@@ -131,3 +134,6 @@ VELMORA_HOME="$home" PROGRAM="$program" OUTPUT="$output" WAIT_SECONDS="$wait_sec
     wait "$pid" 2>/dev/null || true
   '
 echo "screenshot: $output $chart_output $dxp_output"
+
+# The rich notation view with a commented game and a variation clicked.
+"$here/scripts/screenshot_rich_view.sh" "$program" "${RICH_VIEW_OUTPUT:-$here/docs/rich-view.png}"

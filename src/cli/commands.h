@@ -19,6 +19,7 @@ int RunBench(Arguments& arguments);
 int RunText(Arguments& arguments);
 int RunSelfplay(Arguments& arguments);
 int RunPdn(Arguments& arguments);
+int RunPdnShow(Arguments& arguments);
 int RunDxp(Arguments& arguments);
 int RunMatch(Arguments& arguments);
 int RunPosition(Arguments& arguments);

@@ -51,7 +51,8 @@ const std::vector<Command>& Commands() {
       {"pdn", RunPdn,
        "pdn stats [--notation numeric|chess] FILE\n"
        "  velmora-cli pdn convert [--notation numeric|chess] IN OUT\n"
-       "  velmora-cli pdn bench [--notation numeric|chess] [--games N] [--data DIR]"},
+       "  velmora-cli pdn bench [--notation numeric|chess] [--games N] [--data DIR]\n"
+       "  velmora-cli pdn show [--notation numeric|chess] FILE [--game N] [--rtf OUT]"},
       {"position", RunPosition,
        "position save --fen FEN --form vpo|txt|png|bmp78|bmp54|bmp54gray|ini:N OUT [--home DIR] "
        "[--notation numeric|chess] [--lang en|ru|fr|lt|pt]\n"

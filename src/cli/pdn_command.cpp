@@ -195,6 +195,7 @@ int RunPdn(Arguments& arguments) {
   if (*sub == "stats") return RunPdnStats(arguments);
   if (*sub == "convert") return RunPdnConvert(arguments);
   if (*sub == "bench") return RunPdnBench(arguments);
+  if (*sub == "show") return RunPdnShow(arguments);
   throw UsageError{"unknown pdn command " + *sub + " (stats, convert or bench)"};
 }
 

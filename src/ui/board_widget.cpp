@@ -60,7 +60,13 @@ void BoardWidget::AttachSession(GameSession* session) {
 
 BoardSquares BoardWidget::ShownSquares() const {
   if (showing_frame_) return frame_.squares;
+  if (viewed_) return *viewed_;
   return position().Squares();
+}
+
+void BoardWidget::ShowViewedPosition(const std::optional<BoardSquares>& squares) {
+  viewed_ = squares;
+  update();
 }
 
 // --- Calls of the window port -----------------------------------------------------
@@ -496,7 +502,7 @@ void BoardWidget::DrawDraggedPiece(QPainter& painter) const {
 
 // --- Mouse input ---------------------------------------------------------------------------
 
-bool BoardWidget::InputEnabled() const { return session_ != nullptr; }
+bool BoardWidget::InputEnabled() const { return session_ != nullptr && !viewed_; }
 
 void BoardWidget::EndDrag() {
   drag_start_ = drag_over_ = 0;

@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "records/notation.h"
@@ -103,6 +104,12 @@ class BoardWidget : public QWidget {
   // numbers of display squares 1..32 (empty when hidden).
   QStringList LabelTexts() const;
   bool animating() const { return !frames_.empty() || showing_frame_; }
+
+  // --- A position of the notation view ---------------------------------------
+  // While set, the board shows these squares in place of the game's and
+  // takes no moves; nullopt returns to the game.
+  void ShowViewedPosition(const std::optional<BoardSquares>& squares);
+  bool showing_viewed_position() const { return viewed_.has_value(); }
   // Shows the rest of a running move display at once.
   void FinishMoveDisplay();
 
@@ -164,6 +171,8 @@ class BoardWidget : public QWidget {
   MoveDisplayFrame frame_;
   bool showing_frame_ = false;
   QBasicTimer frame_timer_;
+  // The position the notation view shows (none: the game's).
+  std::optional<BoardSquares> viewed_;
 
   // A drag from display square drag_start_ (0: none).
   int drag_start_ = 0;

@@ -79,6 +79,7 @@ QWidget* MainWindow::BuildSidePanel() {
   moves_grid_ = new MovesGrid(game.record(), panel);
   moves_grid_->setFocusPolicy(Qt::NoFocus);
   layout->addWidget(moves_grid_, 3);
+  BuildRichView(panel);
   forecast_ = new ForecastPanel(game.texts, panel);
   forecast_display_ = std::make_unique<ForecastDisplay>(*forecast_);
   game.SetSearchDisplay(forecast_display_.get());
@@ -169,7 +170,10 @@ void MainWindow::OnHalfMoveRecorded(const RecordedHalfMove& move) {
 
 void MainWindow::PlayMoveSound(int times, int gap_ms) { board_->PlayMoveSound(times, gap_ms); }
 
-void MainWindow::RefreshMovesGrid() { moves_grid_->Refresh(); }
+void MainWindow::RefreshMovesGrid() {
+  moves_grid_->Refresh();
+  RefreshRichView();
+}
 
 void MainWindow::AfterEventPump() {
   GameSession* game = session();

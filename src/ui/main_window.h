@@ -50,6 +50,7 @@ class LoadProgressPanel;
 class MenuTexts;
 class MoveInputField;
 class MovesGrid;
+class RichNotationView;
 class SetupPanel;
 class SessionGameFiles;
 class StartupScreen;
@@ -85,6 +86,7 @@ class MainWindow : public QMainWindow {
   GameSession* session() const;
   MoveInputField* move_field() const { return move_field_; }
   MovesGrid* moves_grid() const { return moves_grid_; }
+  RichNotationView* rich_view() const { return rich_view_; }
   SetupPanel* setup_panel() const { return setup_panel_; }
   LoadProgressPanel* load_progress() const { return load_progress_; }
   // The database moves window (F12); null until first opened.
@@ -156,6 +158,13 @@ class MainWindow : public QMainWindow {
   // The settings written at once (Sound does it).
   void SaveSettingsNow();
 
+  // The rich notation view in the grid's place (main_window_rich_view.cpp).
+  void BuildRichView(QWidget* panel);
+  void ShowRichView();
+  void CloseRichView();
+  void ToggleRichView();
+  void RefreshRichView();
+  bool RichViewOpen() const;
   // The database moves window (main_window_database_moves.cpp).
   void ShowDatabaseMoves();
   void RefreshDatabaseMoves();
@@ -219,6 +228,7 @@ class MainWindow : public QMainWindow {
   BoardWidget* board_ = nullptr;
   ClocksPanel* clocks_ = nullptr;
   MovesGrid* moves_grid_ = nullptr;
+  RichNotationView* rich_view_ = nullptr;
   ForecastPanel* forecast_ = nullptr;
   std::unique_ptr<ForecastDisplay> forecast_display_;
   SetupPanel* setup_panel_ = nullptr;

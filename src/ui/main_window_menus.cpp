@@ -430,6 +430,7 @@ void MainWindow::SyncMenus() {
 
   tool_bar_->setVisible(game->settings.view_of_tool_bar);
   moves_grid_->setVisible(game->settings.history_of_moves);
+  if (RichViewOpen()) moves_grid_->hide();  // the rich view stands in its place
   move_field_->setVisible(game->play.hand_input || game->display.setup_panel_shown);
   SyncStudyMenu();
 }
@@ -457,6 +458,7 @@ bool MainWindow::HandleKey(QKeyEvent* event) {
   }
   if (study_tools_.running != StudyTool::None) return true;  // nothing else until it ends
   if (ExecuteKeyCommand(*game, *command)) {
+    if (*command == KeyCommand::ToggleFullProtocol) ToggleRichView();
     SyncWithSession();
     return true;
   }
@@ -464,6 +466,7 @@ bool MainWindow::HandleKey(QKeyEvent* event) {
     case KeyCommand::RotateBoard: RotateBoard(); return true;
     case KeyCommand::SetTime: ShowSetTime(); return true;
     case KeyCommand::ShowBestLines: ShowBestLinesWindow(); return true;
+    case KeyCommand::RebuildNotation: ShowRichView(); return true;
     case KeyCommand::ShowDatabaseMoves: ShowDatabaseMoves(); return true;
     default: return false;  // the other windows come with their tools
   }

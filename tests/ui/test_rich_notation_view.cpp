@@ -1,0 +1,156 @@
+// The rich notation view as the user meets it: the buttons, a click on a
+// move and in a variation, the comment memo, and the keys that switch it
+// with the moves grid in the main window.
+#include "ui/rich_notation_view.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "support/game_reading.h"
+#include "support/temporary_folder.h"
+#include "ui/board_widget.h"
+#include "ui/main_window.h"
+#include "ui/moves_grid.h"
+
+namespace velmora::ui {
+namespace {
+
+constexpr const char* kGame =
+    "[White \"<b>Ana</b>\"]\n[Black \"Pedro\"]\n[Event \"Cup\"]\n[Date \"2024.01.05\"]\n[Result \"1-0\"]\n"
+    "1. c3-d4 {good} f6-g5 (1... b6-a5 {quiet}; 1... h6-g5 2. g3-f4) 2. b2-c3 b6-a5 1-0\n";
+
+struct ViewHarness {
+  velmora::testing::GameReading reading;
+  RichNotationView view{reading.record};
+  QSignalSpy shown{&view, &RichNotationView::positionShown};
+
+  ViewHarness() {
+    reading.Read(kGame);
+    view.SetNotation(Notation::Chess);
+    view.resize(400, 300);
+    view.show();
+    view.Open();
+  }
+  void Click(int button) { QTest::mouseClick(view.button(button), Qt::LeftButton); }
+  BoardSquares LastShown() const { return shown.last().at(0).value<BoardSquares>(); }
+  // The recorded position of view index a (odd: before White's move).
+  BoardSquares Recorded(int index) const {
+    return *stored_position(reading.record, (index + 1) / 2, index % 2 == 1 ? kWhite : kBlack);
+  }
+  QTextCursor Highlight() const {
+    const QList<QTextEdit::ExtraSelection> selections = view.text_view()->extraSelections();
+    return selections.isEmpty() ? QTextCursor() : selections.front().cursor;
+  }
+  void ClickText(int position) {
+    QTextCursor cursor(view.text_view()->document());
+    cursor.setPosition(position);
+    const QRect place = view.text_view()->cursorRect(cursor);
+    QTest::mouseClick(view.text_view()->viewport(), Qt::LeftButton, {}, place.center() + QPoint(2, 0));
+  }
+};
+
+TEST(RichNotationView, TheDocumentHoldsTheCoreTextAtTheCoreRanges) {
+  ViewHarness h;
+  const QString text = h.view.text_view()->document()->toPlainText();
+  // Outside text stays text: the name's markup is shown, not obeyed.
+  EXPECT_TRUE(text.startsWith("<b>Ana</b> - Pedro 2024.01.05 Cup")) << text.toStdString();
+  const TextRange move = h.view.document().move_ranges[3];
+  EXPECT_EQ(text.mid(move.begin, move.end - move.begin), "b2-c3");
+  const TextRange variation = h.view.document().comments[2].range;
+  EXPECT_TRUE(text.mid(variation.begin, variation.end - variation.begin).contains("[1... b6-a5 quiet, 1... h6-g5"));
+}
+
+TEST(RichNotationView, TheButtonsStepThroughTheGame) {
+  ViewHarness h;
+  EXPECT_EQ(h.view.state().index, 1);
+  EXPECT_FALSE(h.view.memo()->isVisible());
+
+  h.Click(4);  // one forward: after White's first move, with its comment
+  EXPECT_EQ(h.view.state().index, 2);
+  EXPECT_EQ(h.LastShown(), h.Recorded(2));
+  EXPECT_EQ(h.Highlight().selectedText(), "c3-d4");
+  EXPECT_TRUE(h.view.memo()->isVisible());
+  EXPECT_EQ(h.view.memo()->toPlainText(), "{good}");
+
+  h.Click(6);  // the last half-move, and no further
+  EXPECT_EQ(h.view.state().index, 5);
+  EXPECT_EQ(h.Highlight().selectedText(), "b6-a5");
+  h.Click(4);
+  h.Click(5);
+  EXPECT_EQ(h.view.state().index, 5);
+  EXPECT_EQ(h.LastShown(), h.reading.tables->position(kGamePly).Squares());
+
+  h.Click(3);
+  EXPECT_EQ(h.view.state().index, 4);
+  EXPECT_EQ(h.LastShown(), h.Recorded(4));
+  h.Click(2);
+  EXPECT_EQ(h.view.state().index, 1);
+  h.Click(5);
+  EXPECT_EQ(h.view.state().index, 5);
+  h.Click(1);
+  EXPECT_EQ(h.view.state().index, 1);
+  EXPECT_EQ(h.LastShown(), h.Recorded(1));
+
+  QSignalSpy closed(&h.view, &RichNotationView::closeRequested);
+  h.Click(7);
+  EXPECT_EQ(closed.count(), 1);
+}
+
+TEST(RichNotationView, AClickOnAMoveOrAVariationWordShowsItsPosition) {
+  ViewHarness h;
+  h.ClickText(h.view.document().move_ranges[3].begin);
+  EXPECT_EQ(h.view.state().index, 4);
+  EXPECT_EQ(h.LastShown(), h.Recorded(4));
+  EXPECT_EQ(h.Highlight().selectedText(), "b2-c3");
+
+  const QString text = h.view.text_view()->document()->toPlainText();
+  const int word = static_cast<int>(text.indexOf("g3-f4"));
+  h.ClickText(word);
+  EXPECT_EQ(h.view.state().index, -3);
+  EXPECT_EQ(h.Highlight().selectedText(), "g3-f4");
+  velmora::testing::GameReading line;
+  line.Read("1. c3-d4 h6-g5 2. g3-f4 *\n");
+  EXPECT_EQ(h.LastShown(), line.tables->position(kGamePly).Squares());
+  EXPECT_TRUE(h.view.memo()->toPlainText().startsWith("(1... b6-a5"));
+}
+
+// The main window: Ctrl+F7 opens the view in the grid's place and the
+// board shows the view's position; Ctrl+W switches back.
+TEST(RichNotationView, TheKeysSwitchBetweenTheGridAndTheView) {
+  velmora::testing::TemporaryFolder folder;
+  MainWindowOptions options;
+  options.folder = folder.path();
+  options.dialogs = DialogMode::AnswerAtOnce;
+  options.most_table_entries = 1 << 16;
+  options.physical_memory_mib = 512;
+  MainWindow window(options);
+  window.StartUp();
+  window.show();
+  ASSERT_NE(window.rich_view(), nullptr);
+  EXPECT_FALSE(window.rich_view()->isVisible());
+
+  QTest::keyClick(&window, Qt::Key_F7, Qt::ControlModifier);
+  EXPECT_TRUE(window.rich_view()->isVisible());
+  EXPECT_FALSE(window.moves_grid()->isVisible());
+  EXPECT_TRUE(window.board()->showing_viewed_position());
+
+  QTest::keyClick(&window, Qt::Key_W, Qt::ControlModifier);
+  EXPECT_FALSE(window.rich_view()->isVisible());
+  EXPECT_TRUE(window.moves_grid()->isVisible());
+  EXPECT_FALSE(window.board()->showing_viewed_position());
+
+  QTest::keyClick(&window, Qt::Key_W, Qt::ControlModifier);
+  EXPECT_TRUE(window.rich_view()->isVisible());
+  QTest::mouseClick(window.rich_view()->button(7), Qt::LeftButton);
+  EXPECT_TRUE(window.moves_grid()->isVisible());
+  window.close();
+}
+
+}  // namespace
+}  // namespace velmora::ui
