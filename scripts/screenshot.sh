@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Takes the pictures of the README: the main window in play, the same
-# game a little later with its forecast chart, and the DamExchange window
-# playing a `velmora-cli dxp listen` peer.
+# game a little later with its forecast chart, the DamExchange window
+# playing a `velmora-cli dxp listen` peer, and the games browser over an
+# imported collection beside the main window with the statistics of the
+# board position.
 #
-#   scripts/screenshot.sh [path/to/velmora] [output.png]
+#   scripts/screenshot.sh [path/to/velmora] [output.png] [games-browser.png]
 #
 # The other two pictures go beside the first: forecast-chart.png and
 # damexchange.png. velmora-cli is taken from the program's folder.
@@ -16,11 +18,17 @@
 # that the picture shows a game under way: pieces moved, clocks running,
 # the move list and the forecast filled. SCREENSHOT_WAIT (seconds, default
 # 12) is how long the game runs before the picture is taken.
+#
+# For the second picture the program starts afresh with a human on both
+# sides, the test collections of tests/data/pdn joined into one file are
+# loaded through File -> Load game (keys sent with xdotool), and the
+# browser that the import opens is pictured beside the main window.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
 program="${1:-}"
 output="${2:-$here/docs/main-window.png}"
+browser_output="${3:-$here/docs/games-browser.png}"
 wait_seconds="${SCREENSHOT_WAIT:-12}"
 
 if [ -z "$program" ]; then
@@ -37,7 +45,7 @@ if [ ! -x "$cli" ]; then
   echo "screenshot: no velmora-cli beside $program" >&2
   exit 1
 fi
-for tool in xvfb-run xwininfo import xdotool; do
+for tool in xvfb-run xwininfo import xdotool convert; do
   if ! command -v "$tool" >/dev/null; then
     echo "screenshot: $tool is missing; run scripts/install-deps.sh" >&2
     exit 1
@@ -134,6 +142,84 @@ VELMORA_HOME="$home" PROGRAM="$program" OUTPUT="$output" WAIT_SECONDS="$wait_sec
     wait "$pid" 2>/dev/null || true
   '
 echo "screenshot: $output $chart_output $dxp_output"
+
+# --- The games browser --------------------------------------------------------
+# A human on both sides: the board stays at the start while the picture is taken.
+cat > "$home/Velmora.ini" <<'INI'
+[Game]
+Velm_vs_You=0
+You_vs_Velm=0
+You_vs_You=1
+Velm_vs_Velm=0
+[Additional]
+Board_size=640
+INI
+cat "$here"/tests/data/pdn/*.pdn > "$home/collection.pdn"
+mkdir -p "$(dirname "$browser_output")"
+browser_output="$(cd "$(dirname "$browser_output")" && pwd)/$(basename "$browser_output")"
+
+VELMORA_HOME="$home" PROGRAM="$program" OUTPUT="$browser_output" COLLECTION="$home/collection.pdn" \
+  xvfb-run --auto-servernum --server-args="-screen 0 2720x1000x24" bash -c '
+    set -euo pipefail
+    # The windows of the program, largest first: "id widthxheight".
+    windows() {
+      xwininfo -root -tree 2>/dev/null | awk "/\(\"velmora\"/ {
+        for (i = 1; i <= NF; ++i)
+          if (\$i ~ /^[0-9]+x[0-9]+\+/) { split(\$i, size, /[x+]/); print size[1] * size[2], \$1, \$0 }
+      }" | sort -rn
+    }
+    largest() { windows | head -1 | cut -d" " -f2; }
+    "$PROGRAM" >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 1 150); do
+      if [ -n "$(largest)" ]; then break; fi
+      sleep 0.2
+    done
+    # The main window once the start-up screen has gone.
+    main=""
+    for _ in $(seq 1 100); do
+      main="$(windows | grep -F "\"Velmora (" | head -1 | cut -d" " -f2 || true)"
+      if [ -n "$main" ] && ! windows | grep -qF "\"VELMORA"; then break; fi
+      sleep 0.2
+    done
+    sleep 2
+    # File -> Load game: the file dialog takes the path typed into it.
+    xdotool windowfocus --sync "$main" key alt+f Return
+    dialog=""
+    for _ in $(seq 1 50); do
+      dialog="$(windows | grep -F "load game" | head -1 | cut -d" " -f2 || true)"
+      if [ -n "$dialog" ]; then break; fi
+      sleep 0.2
+    done
+    if [ -z "$dialog" ]; then echo "screenshot: no file dialog" >&2; windows >&2; kill "$pid"; exit 1; fi
+    sleep 1
+    xdotool windowfocus --sync "$dialog" type --delay 20 "$COLLECTION"
+    xdotool windowfocus --sync "$dialog" key Return
+    # The import reports what it read in a message box ("Velmora"): once
+    # it is closed the browser opens under the name of the collection.
+    browser=""
+    for _ in $(seq 1 120); do
+      browser="$(windows | grep -E "\"Games (PDN|DB)" | head -1 | cut -d" " -f2 || true)"
+      if [ -n "$browser" ]; then break; fi
+      box="$(windows | grep -F "\"Velmora\":" | cut -d" " -f2 | grep -vx "$main" | head -1 || true)"
+      if [ -n "$box" ]; then xdotool windowfocus --sync "$box" key Return || true; fi
+      sleep 1
+    done
+    if [ -z "$browser" ]; then
+      echo "screenshot: the games browser did not appear" >&2; windows >&2; kill "$pid"; exit 1
+    fi
+    # Side by side: a window covered by another is pictured black.
+    xdotool windowsize --sync "$main" 1640 700 || true
+    xdotool windowmove --sync "$browser" 1680 20 || true
+    sleep 3
+    import -window "$browser" "$OUTPUT.browser.png"
+    import -window "$main" "$OUTPUT.main.png"
+    convert "$OUTPUT.browser.png" "$OUTPUT.main.png" -background white -gravity north +append "$OUTPUT"
+    rm -f "$OUTPUT.browser.png" "$OUTPUT.main.png"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  '
+echo "screenshot: $browser_output"
 
 # The rich notation view with a commented game and a variation clicked.
 "$here/scripts/screenshot_rich_view.sh" "$program" "${RICH_VIEW_OUTPUT:-$here/docs/rich-view.png}"

@@ -23,11 +23,14 @@ int RunPdnShow(Arguments& arguments);
 int RunDxp(Arguments& arguments);
 int RunMatch(Arguments& arguments);
 int RunPosition(Arguments& arguments);
-int RunGames(Arguments& arguments);
 int RunGamesExport(Arguments& arguments);
 
 // Study searches and debut autoplay.
 int RunStudies(Arguments& arguments);
 int RunAutoplay(Arguments& arguments);
+
+// The games database over PDN files.
+int RunGames(Arguments& arguments);
+int RunGamesBench(Arguments& arguments);
 
 }  // namespace velmora::cli

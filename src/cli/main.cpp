@@ -59,7 +59,12 @@ const std::vector<Command>& Commands() {
        "  velmora-cli position show [--lang en|ru|fr|lt|pt] FILE"},
       {"studies", RunStudies, "studies --kind win|draw|branch [--count N] [--seed S] [--home DIR] [--out DIR]"},
       {"autoplay", RunAutoplay, "autoplay LINES_FILE --out FILE.pdn [--movetime MS] [--home DIR]"},
-      {"games", RunGames, "games export [--fen FEN] [--current GAME.pdn] --form txt|pdn|app|doc FILE... OUT"},
+      {"games", RunGames,
+       "games stats [--fen FEN] [--variant normal|giveaway] [--notation numeric|chess] FILE...\n"
+       "  velmora-cli games list [--white NAME] [--black NAME] [--event NAME] [--fen FEN] [--sort STATE] "
+       "[--lang en|ru|fr|lt|pt] [--notation numeric|chess] FILE...\n"
+       "  velmora-cli games export [--fen FEN] [--current GAME.pdn] --form txt|pdn|app|doc FILE... OUT\n"
+       "  velmora-cli games bench [--games N] [--data DIR]"},
   };
   return commands;
 }

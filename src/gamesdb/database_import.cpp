@@ -129,6 +129,7 @@ void DatabaseGameBuilder::EndGame(const GameHeader& tags, bool has_fen) {
   filled.start_side = entry.start_side;
   filled.first_move = entry.first_move;
   entry = std::move(filled);
+  db_.refresh_outcome(db_.games_count());
   if (has_fen) ++db_.fen_games;
   ++games_added_;
 }

@@ -51,6 +51,11 @@ GamesDb::SizingResult GamesDb::size_for_import(int incoming, ProtocolSink& proto
                 " ERROR P1424 memory allocated  max_moves_in_db=" + std::to_string(wanted.moves),
                 "ERROR P1424 No enough memory!!!");
   if (!result.ok) return result;
+  try {
+    key_index_.reserve(static_cast<std::size_t>(capacities_.moves));
+  } catch (const std::exception&) {
+    // The index then grows with the rows, as the tables do past their sizes.
+  }
   return grow(comments_, capacities_.comments, wanted.comments,
               " ERROR P1425 memory allocated  max_moves_in_db=" + std::to_string(wanted.comments),
               "ERROR P1425 No enough memory!!!");
@@ -97,12 +102,42 @@ bool append_row(std::vector<Row>& table, const Row& row, int row_limit, int& cap
 
 }  // namespace
 
+std::uint8_t GamesDb::outcome_code(const GameEntry& entry) {
+  return static_cast<std::uint8_t>((static_cast<std::uint8_t>(entry.result) & kResultBits) |
+                                   (entry.deleted != 0 ? kDeletedBit : 0));
+}
+
 bool GamesDb::append_game(const GameEntry& entry) {
-  return append_row(games_, entry, row_limit_, capacities_.games);
+  try {
+    outcomes_.push_back(outcome_code(entry));
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (append_row(games_, entry, row_limit_, capacities_.games)) return true;
+  outcomes_.pop_back();
+  return false;
+}
+
+void GamesDb::set_result(int number, GameResult result) {
+  if (number < 1 || number > games_count()) return;
+  game(number).result = result;
+  refresh_outcome(number);
+}
+
+void GamesDb::refresh_outcome(int number) {
+  if (number < 1 || number > games_count()) return;
+  outcomes_[static_cast<std::size_t>(number - 1)] = outcome_code(game(number));
 }
 
 bool GamesDb::append_move(const MoveEntry& entry) {
-  return append_row(moves_, entry, row_limit_, capacities_.moves);
+  if (!append_row(moves_, entry, row_limit_, capacities_.moves)) return false;
+  try {
+    key_index_.add_newest(moves_, moves_count());
+  } catch (const std::exception&) {
+    moves_.pop_back();  // a row the index cannot find is not stored
+    return false;
+  }
+  return true;
 }
 
 void GamesDb::add_comment(std::string_view text, int row, ProtocolSink& protocol) {
@@ -121,32 +156,83 @@ void GamesDb::drop_last_game() {
   if (games_.empty()) return;
   const GameEntry& last = games_.back();
   const int first_row = std::max(last.first_move, 1);
+  for (int row = moves_count(); row >= first_row; --row) key_index_.remove_newest(moves_, row);
   if (first_row <= moves_count()) moves_.resize(static_cast<std::size_t>(first_row - 1));
   while (!comments_.empty() && comments_.back().move_row >= first_row) comments_.pop_back();
   if (last.deleted != 0) --deleted_games;
   games_.pop_back();
+  outcomes_.pop_back();
+  if (games_indexed_by_start_ > games_count()) {
+    games_by_start_.clear();
+    games_indexed_by_start_ = 0;
+  }
 }
 
 void GamesDb::mark_deleted(const std::vector<int>& game_numbers) {
   for (int number : game_numbers) {
     if (number < 1 || number > games_count() || game(number).deleted != 0) continue;
     game(number).deleted = 1;
+    refresh_outcome(number);
     ++deleted_games;
   }
 }
 
 void GamesDb::recover_deleted() {
   for (GameEntry& entry : games_) entry.deleted = 0;
+  for (std::uint8_t& code : outcomes_) code &= kResultBits;
   deleted_games = 0;
 }
 
 void GamesDb::clear() {
   games_.clear();
+  outcomes_.clear();
   moves_.clear();
   comments_.clear();
+  key_index_.clear();
+  games_by_start_.clear();
+  games_indexed_by_start_ = 0;
   fen_games = 0;
   deleted_games = 0;
   changes = 0;
+}
+
+const std::vector<std::int32_t>& GamesDb::games_starting_from(const BoardSquares& squares) const {
+  for (; games_indexed_by_start_ < games_count(); ++games_indexed_by_start_) {
+    const int number = games_indexed_by_start_ + 1;
+    games_by_start_[key_of(Position::FromSquares(game(number).start), kWhite)].push_back(number);
+  }
+  static const std::vector<std::int32_t> kNone;
+  const auto found = games_by_start_.find(key_of(Position::FromSquares(squares), kWhite));
+  return found != games_by_start_.end() ? found->second : kNone;
+}
+
+// The rows of a game end where the next game's begin: games and their
+// rows are appended together and removed together.
+int GamesDb::half_moves_of(int game_number) const {
+  if (game_number < 1 || game_number > games_count()) return 0;
+  const int first = game(game_number).first_move;
+  const int end = game_number < games_count() ? game(game_number + 1).first_move : moves_count() + 1;
+  if (first >= 1 && end >= first && end <= moves_count() + 1) return end - first;
+  const MoveRange range = moves_of(game_number);
+  return range.end - range.first;
+}
+
+// The rows held (not the room reserved for them) and the indexes.
+std::size_t GamesDb::memory_bytes() const {
+  std::size_t bytes = games_.size() * (sizeof(GameEntry) + 1) + moves_.size() * sizeof(MoveEntry) +
+                      comments_.size() * sizeof(CommentEntry) + key_index_.memory_bytes();
+  const auto text_bytes = [](const std::string& text) {
+    return text.capacity() > std::string().capacity() ? text.capacity() + 1 : 0;
+  };
+  for (const GameEntry& entry : games_) {
+    for (const std::string* text : {&entry.event, &entry.site, &entry.white, &entry.black, &entry.date, &entry.round,
+                                    &entry.time, &entry.mode, &entry.note, &entry.whitetitle, &entry.blacktitle,
+                                    &entry.list_text})
+      bytes += text_bytes(*text);
+  }
+  for (const CommentEntry& comment : comments_) bytes += text_bytes(comment.text);
+  for (const auto& [key, games] : games_by_start_) bytes += sizeof(key) + 32 + games.size() * sizeof(std::int32_t);
+  return bytes;
 }
 
 bool close_db(GamesDb& db) {

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "gamesdb/move_key_index.h"
 #include "positiondb/position_key.h"
 #include "records/game_header.h"
 #include "rules/position.h"
@@ -44,7 +46,7 @@ struct GameEntry {
   std::string whitetitle, blacktitle;
   std::int32_t whiterate = 0;
   std::int32_t blackrate = 0;
-  std::uint8_t position_offset = 0;  // where a position search found the game
+  std::int16_t position_offset = 0;  // where a position search found the game (half-moves)
   std::string list_text;             // the browser's List column
 };
 
@@ -112,6 +114,21 @@ class GamesDb {
   const MoveEntry& move(int row) const { return moves_[static_cast<std::size_t>(row - 1)]; }
   const CommentEntry& comment(int row) const { return comments_[static_cast<std::size_t>(row - 1)]; }
 
+  // --- Results, kept compact for the statistics of positions -----------------
+  // A game's result and deleted mark change only through set_result,
+  // mark_deleted and recover_deleted, or, after a row was replaced whole
+  // through game(), refresh_outcome.
+  struct GameOutcome {
+    GameResult result = GameResult::Unknown;
+    bool deleted = false;
+  };
+  GameOutcome outcome(int number) const {
+    const std::uint8_t code = outcomes_[static_cast<std::size_t>(number - 1)];
+    return {static_cast<GameResult>(code & kResultBits), (code & kDeletedBit) != 0};
+  }
+  void set_result(int number, GameResult result);
+  void refresh_outcome(int number);
+
   // The rows of game g: from its first move while the rows belong to it
   // (the next game begins with ordinal 1).
   struct MoveRange {
@@ -121,6 +138,21 @@ class GamesDb {
   MoveRange moves_of(int game_number) const;
   // The comment text of a move row; empty when it has none.
   std::string_view comment_of_move(int row) const;
+
+  // --- Finding positions ---------------------------------------------------
+  // The move rows whose position after the half-move has `key`, newest
+  // first: start at newest_row_with_key, go on with older_row_with_same_key
+  // until 0. Deleted games' rows are included.
+  int newest_row_with_key(const PositionKey& key) const { return key_index_.newest_row(moves_, key); }
+  int older_row_with_same_key(int row) const { return key_index_.older_row(row); }
+  // The game of a row found by key (the same as move(row).game, read faster).
+  int game_of_found_row(int row) const { return key_index_.game_of_row(row); }
+  // The games (deleted ones included) that start from `squares`, in game order.
+  const std::vector<std::int32_t>& games_starting_from(const BoardSquares& squares) const;
+  // The number of half-moves of game g, without walking its rows.
+  int half_moves_of(int game_number) const;
+  // Bytes of the rows held and of the indexes, for the benchmark.
+  std::size_t memory_bytes() const;
 
   // Comments dropped because they could not be added.
   int dropped_comments() const { return dropped_comments_; }
@@ -164,13 +196,23 @@ class GamesDb {
   void clear();
 
  private:
+  static constexpr std::uint8_t kResultBits = 0x7F;
+  static constexpr std::uint8_t kDeletedBit = 0x80;
+  static std::uint8_t outcome_code(const GameEntry& entry);
+
   std::vector<GameEntry> games_;
+  std::vector<std::uint8_t> outcomes_;  // per game: result code, deleted bit
   std::vector<MoveEntry> moves_;
   std::vector<CommentEntry> comments_;
   TableCapacities capacities_;
   int largest_total_sized_ = 0;
   int row_limit_ = kMaxTableRows;
   int dropped_comments_ = 0;
+  MoveKeyIndex key_index_;
+  // Built on demand: the start of the last game may still change while it
+  // is read, and games are looked up by start only between imports.
+  mutable std::unordered_map<PositionKey, std::vector<std::int32_t>, PositionKeyHash> games_by_start_;
+  mutable int games_indexed_by_start_ = 0;
 };
 
 // close_db ("db pdn exit"): the games are dropped; true when there were

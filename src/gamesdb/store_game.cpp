@@ -231,7 +231,7 @@ EditEntryResult edit_entry(GamesDb& db, int game_number, WindowPort& window) {
   entry.black = fields.black;
   entry.note = fields.comment;
   // The browser's dialog always has an item chosen; none counts as item 0.
-  entry.result = result_of_item(fields.result_item < 0 ? 0 : fields.result_item);
+  db.set_result(game_number, result_of_item(fields.result_item < 0 ? 0 : fields.result_item));
   limit_entry_texts(entry);
   ++db.changes;
   return result;

@@ -38,6 +38,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   BuildLayout();
   BuildMenus();
   BuildToolBar();
+  BuildGamesStatisticsDock();
   BuildTimers();
   qApp->installEventFilter(this);
   resize(900, 680);
@@ -64,6 +65,8 @@ void MainWindow::BuildLayout() {
   statusBar()->addPermanentWidget(load_progress_, 1);
   load_progress_->hide();
   game_files_->SetStopQuery(load_progress_->StopQuery());
+  game_files_->SetImportFinished(
+      [this](const std::filesystem::path& file, const std::string& caption) { OnGamesImported(file, caption); });
 }
 
 QWidget* MainWindow::BuildSidePanel() {
@@ -148,6 +151,7 @@ void MainWindow::SyncWithSession() {
   ShowBoardMessage();
   SyncMenus();
   RefreshEngineWindows();
+  RefreshGamesStatistics();
   RefreshDatabaseMoves();
 }
 

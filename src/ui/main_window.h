@@ -22,6 +22,7 @@
 #include "ui/study_tools.h"
 #include "ui/window_adapter.h"
 
+class QDockWidget;
 class QKeyEvent;
 class QLabel;
 class QMenu;
@@ -46,6 +47,8 @@ class ForecastChartView;
 class DatabaseMovesWindow;
 class ForecastDisplay;
 class ForecastPanel;
+class GamesBrowserWindow;
+class PositionStatisticsPanel;
 class LoadProgressPanel;
 class MenuTexts;
 class MoveInputField;
@@ -107,6 +110,24 @@ class MainWindow : public QMainWindow {
   // Called after every pump of events from inside a search: carries out a
   // click-click move the user made while the engine ponders.
   void AfterEventPump();
+
+  // --- The games database (main_window_games_db.cpp) -------------------------
+  // The browser, made at its first use.
+  GamesBrowserWindow* GamesBrowser();
+  PositionStatisticsPanel* position_statistics() const { return position_statistics_; }
+  // "db pdn load", Ctrl+1: the browser, when the database holds games.
+  void OpenGamesBrowser();
+  // "db pdn exit": the games dropped and the browser closed.
+  void CloseGamesDb();
+  // After a file or the clipboard was imported into the games database;
+  // `caption` names the collection in the browser's title (empty: keep it).
+  void OnGamesImported(const std::filesystem::path& file, const std::string& caption);
+  // The statistics of the board position, when the "games_db" switch is on.
+  void RefreshGamesStatistics();
+  // What the browser's "Экспорт" and "Экспорт++" run: the selected game
+  // numbers and whether the current game is continued by them.
+  using GamesExportHook = std::function<void(const std::vector<int>& games, bool export_plus)>;
+  void SetGamesExport(GamesExportHook hook) { games_export_hook_ = std::move(hook); }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -213,6 +234,9 @@ class MainWindow : public QMainWindow {
   QWidget* BuildForecastChart(QWidget* parent);
   void BuildEngineWindowItems(QMenu* view);
   void RefreshEngineWindows();
+  // The games database (main_window_games_db.cpp).
+  void BuildGamesDbMenu(QMenu* menu);
+  void BuildGamesStatisticsDock();
 
   MainWindowOptions options_;
   WindowAdapter adapter_;
@@ -236,6 +260,12 @@ class MainWindow : public QMainWindow {
   LoadProgressPanel* load_progress_ = nullptr;
   QToolBar* tool_bar_ = nullptr;
   QLabel* board_message_ = nullptr;
+  // The games database's windows.
+  GamesBrowserWindow* games_browser_ = nullptr;
+  PositionStatisticsPanel* position_statistics_ = nullptr;
+  QDockWidget* games_statistics_dock_ = nullptr;
+  QAction* games_db_switch_ = nullptr;
+  GamesExportHook games_export_hook_;
   DatabaseMovesWindow* database_moves_ = nullptr;
 
   QTimer controller_timer_;

@@ -35,6 +35,7 @@
 #include "ui/clocks_panel.h"
 #include "ui/forecast_panel.h"
 #include "ui/game_end_windows.h"
+#include "ui/games_browser_window.h"
 #include "ui/load_progress_panel.h"
 #include "ui/main_window.h"
 #include "ui/menu_texts.h"
@@ -143,6 +144,7 @@ void MainWindow::BuildMenus() {
   file->addSeparator();
   connect(Item(file, t, "Paste_game", {1550}), &QAction::triggered, this, &MainWindow::PasteGame);
   connect(Item(file, t, "Copy_game", {.fixed = "&Copy game"}), &QAction::triggered, this, &MainWindow::CopyGame);
+  BuildGamesDbMenu(file);
   file->addSeparator();
   connect(Item(file, t, "Flying_pos", {1860, nullptr, "Alt+F2"}), &QAction::triggered, this,
           [this] { RunGameCommand(LoadRandomPosition); });
@@ -356,6 +358,7 @@ void MainWindow::ApplyLanguage() {
   forecast_->Relabel();
   setup_panel_->Relabel();
   load_progress_->Relabel();
+  if (games_browser_ != nullptr) games_browser_->Relabel();
   if (session() != nullptr) RebuildCaption(*session());
 }
 
@@ -467,6 +470,7 @@ bool MainWindow::HandleKey(QKeyEvent* event) {
     case KeyCommand::SetTime: ShowSetTime(); return true;
     case KeyCommand::ShowBestLines: ShowBestLinesWindow(); return true;
     case KeyCommand::RebuildNotation: ShowRichView(); return true;
+    case KeyCommand::OpenGamesBrowser: OpenGamesBrowser(); return true;
     case KeyCommand::ShowDatabaseMoves: ShowDatabaseMoves(); return true;
     default: return false;  // the other windows come with their tools
   }

@@ -61,6 +61,7 @@ bool SessionGameFiles::LoadGame(const std::filesystem::path& file) {
     return true;
   }
   ReportRefusal(session, result.text);
+  if (result.text.show_games_db && import_finished_) import_finished_(file, result.text.database_caption);
   return result.text.outcome == ReadReport::Outcome::Read;
 }
 
@@ -84,6 +85,7 @@ bool SessionGameFiles::PasteGame(const std::string& text) {
                         session.texts};
   const ReadReport report = read_clipboard_text(text, context, Options());
   ReportRefusal(session, report);
+  if (report.show_games_db && import_finished_) import_finished_({}, report.database_caption);
   if (report.outcome != ReadReport::Outcome::Read) return false;
   // Read like a loaded file: looked at, not played on the clock.
   session.flags.clock_running = false;

@@ -25,6 +25,13 @@ class SessionGameFiles final : public GameFileLoader {
 
   // Asked between the games of a long file: the progress panel's Stop.
   void SetStopQuery(std::function<bool()> stop_requested) { stop_requested_ = std::move(stop_requested); }
+  // Told when a read put several games into the games database: the file
+  // read (empty for the clipboard) and the caption for the database's
+  // window (empty: keep it).
+  using ImportFinished = std::function<void(const std::filesystem::path& file, const std::string& caption)>;
+  void SetImportFinished(ImportFinished finished) {
+    import_finished_ = std::move(finished);
+  }
 
   bool LoadGame(const std::filesystem::path& file) override;
   // A ".vpo" position file, shown in the set-up mode.
@@ -44,6 +51,7 @@ class SessionGameFiles final : public GameFileLoader {
 
   Program& program_;
   std::function<bool()> stop_requested_;
+  ImportFinished import_finished_;
 };
 
 }  // namespace velmora::ui
