@@ -131,7 +131,7 @@ void write_db_moves(const GamesDb& db, const DbMovesSpan& span, WorkerTables& ta
     } else {
       positions_known = false;
     }
-    if (options.turned) text = turned_move_text(text);
+    if (options.turned) text = turned_route_text(text);
     out.line() += text + " ";
     const std::string_view comment = db.comment_of_move(row);
     if (options.format == DbGameFormat::Pdn && !comment.empty() && !options.colour_mirrored) {
@@ -144,7 +144,7 @@ void write_db_moves(const GamesDb& db, const DbMovesSpan& span, WorkerTables& ta
   if (!out.line().empty()) out.EndLine();
 }
 
-std::string turned_move_text(std::string_view text) {
+std::string turned_route_text(std::string_view text) {
   // Square names: a run of digits, or a file letter and its row digit;
   // anything else (separators, the "x" of numeric captures) stays.
   auto is_digit = [](char c) { return c >= '0' && c <= '9'; };

@@ -44,8 +44,8 @@ void write_db_moves(const GamesDb& db, const DbMovesSpan& span, WorkerTables& ta
 // The result line after the moves: " 1-0", " 0-1", " 1/2-1/2" or " *".
 std::string db_result_line(GameResult result);
 
-// A move text with every square turned (33 - s), separators kept:
-// "c3-d4" becomes "f6-e5", "22x15" becomes "11x18".
-std::string turned_move_text(std::string_view text);
+// A move text or capture route with every square turned (33 - s),
+// separators kept: "c3-d4" becomes "f6-e5", "22x15" becomes "11x18".
+std::string turned_route_text(std::string_view text);
 
 }  // namespace velmora

@@ -223,8 +223,8 @@ TEST(ExportPlusPlus, AColourMirroredGameIsContinuedTurnedWithoutComments) {
   EXPECT_NE(text.find(", 1-0, after move №4 }"), std::string::npos);
   EXPECT_NE(text.find("...c7-b6 "), std::string::npos) << text;
   EXPECT_EQ(text.find("hidden"), std::string::npos);
-  EXPECT_EQ(turned_move_text("c3-d4"), "f6-e5");
-  EXPECT_EQ(turned_move_text("22x15"), "11x18");
+  EXPECT_EQ(turned_route_text("c3-d4"), "f6-e5");
+  EXPECT_EQ(turned_route_text("22x15"), "11x18");
 }
 
 TEST(ExportPlusPlus, ACurrentGameFromASetUpPositionKeepsItsFen) {
