@@ -192,6 +192,8 @@ class MainWindow : public QMainWindow {
   // Open at start when it was open at the last exit, where it stood.
   void RestoreDatabaseMoves(const Settings& settings);
   void CollectDatabaseMovesSettings(Settings& settings) const;
+  // The games browser's export (main_window_games_export.cpp).
+  void ConnectGamesExport();
 
   // Game files and the clipboard (main_window_files.cpp).
   void LoadGame();

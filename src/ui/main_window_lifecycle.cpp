@@ -112,6 +112,7 @@ void MainWindow::ApplyStartSettings() {
   SyncWithSession();
   if (best_lines_shown_at_start(game)) ShowBestLinesWindow();
   RestoreDatabaseMoves(settings);
+  ConnectGamesExport();
 }
 
 void MainWindow::CollectWindowSettings(Settings& settings) const {
