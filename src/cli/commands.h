@@ -13,6 +13,7 @@ int RunEgdbGenerate(Arguments& arguments);
 int RunEgdbVerify(Arguments& arguments);
 int RunPosdb(Arguments& arguments);
 int RunPosdbBench(Arguments& arguments);
+int RunPosdbMoves(Arguments& arguments);
 int RunGo(Arguments& arguments);
 int RunBench(Arguments& arguments);
 int RunText(Arguments& arguments);
@@ -23,6 +24,7 @@ int RunDxp(Arguments& arguments);
 int RunMatch(Arguments& arguments);
 int RunAnalyze(Arguments& arguments);
 int RunPosition(Arguments& arguments);
+int RunGamesExport(Arguments& arguments);
 
 // Study searches and debut autoplay.
 int RunStudies(Arguments& arguments);

@@ -1,5 +1,6 @@
 // games: the games database over PDN files: the statistics of a position
-// (stats), the browser's list (list) and the benchmark of import, listing
+// (stats), the browser's list (list), the export (export, in
+// games_export_command.cpp) and the benchmark of import, listing
 // and statistics (bench).
 #include <iostream>
 #include <memory>
@@ -126,11 +127,12 @@ int RunGamesList(Arguments& arguments) {
 
 int RunGames(Arguments& arguments) {
   const std::optional<std::string> sub = arguments.TakeLeadingWord();
-  if (!sub) throw UsageError{"expected stats, list or bench"};
+  if (!sub) throw UsageError{"expected stats, list, export or bench"};
   if (*sub == "stats") return RunGamesStats(arguments);
   if (*sub == "list") return RunGamesList(arguments);
+  if (*sub == "export") return RunGamesExport(arguments);
   if (*sub == "bench") return RunGamesBench(arguments);
-  throw UsageError{"unknown games command " + *sub + " (stats, list or bench)"};
+  throw UsageError{"unknown games command " + *sub + " (stats, list, export or bench)"};
 }
 
 }  // namespace velmora::cli

@@ -29,7 +29,8 @@ const std::vector<Command>& Commands() {
        "posdb show --home DIR --fen FEN [--notation chess] [--variant normal|giveaway]\n"
        "  velmora-cli posdb clean|compact|repair|update --home DIR [--variant normal|giveaway]\n"
        "  velmora-cli posdb export --home DIR [--openings] [--variant normal|giveaway]\n"
-       "  velmora-cli posdb bench --home DIR [--records N]"},
+       "  velmora-cli posdb bench --home DIR [--records N]\n"
+       "  velmora-cli posdb moves --home DIR --fen FEN [--notation chess] [--variant normal|giveaway] [--lang en|ru|fr|lt|pt]"},
       {"text", RunText, "text [--lang en|ru|fr|lt|pt] ENTRY"},
       {"egdb", RunEgdb,
        "egdb probe --dir DIR [--fen FEN] [--variant normal|giveaway]\n"
@@ -66,6 +67,7 @@ const std::vector<Command>& Commands() {
        "games stats [--fen FEN] [--variant normal|giveaway] [--notation numeric|chess] FILE...\n"
        "  velmora-cli games list [--white NAME] [--black NAME] [--event NAME] [--fen FEN] [--sort STATE] "
        "[--lang en|ru|fr|lt|pt] [--notation numeric|chess] FILE...\n"
+       "  velmora-cli games export [--fen FEN] [--current GAME.pdn] --form txt|pdn|app|doc FILE... OUT\n"
        "  velmora-cli games bench [--games N] [--data DIR]"},
   };
   return commands;

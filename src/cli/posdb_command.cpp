@@ -100,8 +100,9 @@ int Update(PositionDatabase& db) {
 
 int RunPosdb(Arguments& arguments) {
   const std::optional<std::string> action = arguments.TakeLeadingWord();
-  if (!action) throw UsageError{"expected show, clean, compact, repair, export, update or bench"};
+  if (!action) throw UsageError{"expected show, moves, clean, compact, repair, export, update or bench"};
   if (*action == "bench") return RunPosdbBench(arguments);
+  if (*action == "moves") return RunPosdbMoves(arguments);
 
   const std::filesystem::path home = TakeProgramFolder(arguments);
   const bool giveaway = TakeVariant(arguments) == Variant::GiveAway;

@@ -111,18 +111,13 @@ void write_comment(std::string_view comment, TextLines& out) {
 
 }  // namespace
 
-std::string write_db_game(const GamesDb& db, int game_number, WorkerTables& tables, const DbGameWriteOptions& options) {
-  TextLines out;
-  if (game_number < 1 || game_number > db.games_count()) return {};
-  const GameEntry& entry = db.game(game_number);
-  write_tags(entry, options.format, out);
-
-  const GamesDb::MoveRange range = db.moves_of(game_number);
-  BoardSquares before = entry.start;
-  int side = entry.start_side == kBlack ? kBlack : kWhite;
+void write_db_moves(const GamesDb& db, const DbMovesSpan& span, WorkerTables& tables, const DbGameWriteOptions& options,
+                    TextLines& out) {
+  BoardSquares before = span.before;
+  int side = span.side;
   bool positions_known = true;
-  int half_move = 0;
-  for (int row = range.first; row < range.end; ++row) {
+  int half_move = span.half_moves_before;
+  for (int row = span.first_row; row < span.end_row; ++row) {
     ++half_move;
     const MoveEntry& move = db.move(row);
     const std::optional<DecodedKey> after = decode_key(move.key);
@@ -136,6 +131,7 @@ std::string write_db_game(const GamesDb& db, int game_number, WorkerTables& tabl
     } else {
       positions_known = false;
     }
+    if (options.turned) text = turned_route_text(text);
     out.line() += text + " ";
     const std::string_view comment = db.comment_of_move(row);
     if (options.format == DbGameFormat::Pdn && !comment.empty() && !options.colour_mirrored) {
@@ -146,12 +142,48 @@ std::string write_db_game(const GamesDb& db, int game_number, WorkerTables& tabl
     if (characters > 76 || (half_move % 2 == 0 && characters > 65)) out.EndLine();
   }
   if (!out.line().empty()) out.EndLine();
-  if (options.format == DbGameFormat::Pdn) {
-    const std::string result = entry.result == GameResult::Unknown ? "*" : std::string(result_token(entry.result));
-    out.WriteLine(std::string(" ").append(result));
+}
+
+std::string turned_route_text(std::string_view text) {
+  // Square names: a run of digits, or a file letter and its row digit;
+  // anything else (separators, the "x" of numeric captures) stays.
+  auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::string turned;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t end = i;
+    if (is_digit(text[i])) {
+      while (end < text.size() && is_digit(text[end])) ++end;
+    } else if (text[i] >= 'a' && text[i] <= 'h' && i + 1 < text.size() && is_digit(text[i + 1])) {
+      end = i + 2;
+    }
+    if (end == i) {
+      turned += text[i++];
+      continue;
+    }
+    const std::string_view name = text.substr(i, end - i);
+    const int square = square_from_text(name);
+    turned += square != 0 ? square_text(MirroredSquare(square), notation_of_move_text(name)) : std::string(name);
+    i = end;
   }
+  return turned;
+}
+
+std::string write_db_game(const GamesDb& db, int game_number, WorkerTables& tables, const DbGameWriteOptions& options) {
+  TextLines out;
+  if (game_number < 1 || game_number > db.games_count()) return {};
+  const GameEntry& entry = db.game(game_number);
+  write_tags(entry, options.format, out);
+  const GamesDb::MoveRange range = db.moves_of(game_number);
+  write_db_moves(db, DbMovesSpan{range.first, range.end, entry.start, entry.start_side == kBlack ? kBlack : kWhite, 0},
+                 tables, options, out);
+  if (options.format == DbGameFormat::Pdn) out.WriteLine(db_result_line(entry.result));
   out.WriteLine("");
   return out.text();
+}
+
+std::string db_result_line(GameResult result) {
+  return std::string(" ").append(result == GameResult::Unknown ? "*" : result_token(result));
 }
 
 }  // namespace velmora

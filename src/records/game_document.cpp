@@ -139,8 +139,21 @@ std::string rtf_escaped(std::string_view utf8) {
 }
 
 std::string game_document_rtf(const GameRecord& record, const BoardPicture& picture) {
-  const GameHeader& header = record.header;
+  return rtf_document(game_document_body(record, picture));
+}
+
+std::string rtf_document(std::string_view body) {
   std::string rtf(kDocumentStart);
+  rtf.append(body);
+  return rtf + std::string(rtf_document_end());
+}
+
+std::string_view rtf_document_start() { return kDocumentStart; }
+std::string_view rtf_document_end() { return "}"; }
+
+std::string game_document_body(const GameRecord& record, const BoardPicture& picture) {
+  const GameHeader& header = record.header;
+  std::string rtf;
   rtf += std::string(kHeaderStyle) + rtf_escaped(header_line(header)) + std::string(kParagraph);
   rtf += kMoveStyle;
   auto add_picture = [&](const BoardSquares& squares, int side) {
@@ -172,7 +185,7 @@ std::string game_document_rtf(const GameRecord& record, const BoardPicture& pict
     }
   }
   if (!header.note.empty()) rtf.append("(").append(rtf_escaped(header.note)).append(")");
-  rtf += std::string(kParagraph) + std::string(kParagraph) + "}";
+  rtf += std::string(kParagraph) + std::string(kParagraph);
   return rtf;
 }
 
@@ -182,5 +195,7 @@ bool write_game_document(const std::filesystem::path& file, const GameRecord& re
 }
 
 std::filesystem::path document_file_name(std::filesystem::path file) { return file.replace_extension(".doc"); }
+
+std::string_view document_paragraph() { return kParagraph; }
 
 }  // namespace velmora

@@ -21,6 +21,16 @@ using BoardPicture = std::function<std::string(const BoardSquares& squares, int 
 // game: header line to the two closing line breaks).
 std::string game_document_rtf(const GameRecord& record, const BoardPicture& picture = {});
 
+// The part that types one game, header line to the two closing line
+// breaks, so that several games can go into one document.
+std::string game_document_body(const GameRecord& record, const BoardPicture& picture = {});
+// A whole document around typed text, and its two ends.
+std::string rtf_document(std::string_view body);
+std::string_view rtf_document_start();
+std::string_view rtf_document_end();
+// The line break typed between and after games.
+std::string_view document_paragraph();
+
 // write_word: the document under `file` with its extension made ".doc".
 // False with a reason when the file cannot be written.
 bool write_game_document(const std::filesystem::path& file, const GameRecord& record, const BoardPicture& picture,

@@ -158,6 +158,7 @@ void MainWindow::SyncWithSession() {
   SyncMenus();
   RefreshEngineWindows();
   RefreshGamesStatistics();
+  RefreshDatabaseMoves();
 }
 
 void MainWindow::ShowBoardPosition() {

@@ -44,6 +44,7 @@ class BoardWidget;
 class ClocksPanel;
 class DamExchangeWindow;
 class ForecastChartView;
+class DatabaseMovesWindow;
 class ForecastDisplay;
 class ForecastPanel;
 class GamesBrowserWindow;
@@ -93,6 +94,8 @@ class MainWindow : public QMainWindow {
   SetupPanel* setup_panel() const { return setup_panel_; }
   LoadProgressPanel* load_progress() const { return load_progress_; }
   AnalysisCommands* analysis_commands() const { return analysis_commands_.get(); }
+  // The database moves window (F12); null until first opened.
+  DatabaseMovesWindow* database_moves() const { return database_moves_; }
   bool shut_down() const { return shut_down_; }
 
   // Runs the start-up sequence (the first show does it too).
@@ -186,6 +189,14 @@ class MainWindow : public QMainWindow {
   void ToggleRichView();
   void RefreshRichView();
   bool RichViewOpen() const;
+  // The database moves window (main_window_database_moves.cpp).
+  void ShowDatabaseMoves();
+  void RefreshDatabaseMoves();
+  // Open at start when it was open at the last exit, where it stood.
+  void RestoreDatabaseMoves(const Settings& settings);
+  void CollectDatabaseMovesSettings(Settings& settings) const;
+  // The games browser's export (main_window_games_export.cpp).
+  void ConnectGamesExport();
 
   // Game files and the clipboard (main_window_files.cpp).
   void LoadGame();
@@ -262,6 +273,7 @@ class MainWindow : public QMainWindow {
   QDockWidget* games_statistics_dock_ = nullptr;
   QAction* games_db_switch_ = nullptr;
   GamesExportHook games_export_hook_;
+  DatabaseMovesWindow* database_moves_ = nullptr;
 
   QTimer controller_timer_;
   QTimer undo_repeat_timer_;

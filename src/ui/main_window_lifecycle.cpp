@@ -112,6 +112,8 @@ void MainWindow::ApplyStartSettings() {
   ApplyLanguage();
   SyncWithSession();
   if (best_lines_shown_at_start(game)) ShowBestLinesWindow();
+  RestoreDatabaseMoves(settings);
+  ConnectGamesExport();
 }
 
 void MainWindow::CollectWindowSettings(Settings& settings) const {
@@ -136,6 +138,7 @@ void MainWindow::CollectWindowSettings(Settings& settings) const {
   settings.left = x();
   settings.top = y();
   settings.board_size = height();
+  CollectDatabaseMovesSettings(settings);
 }
 
 void MainWindow::SaveSettingsNow() {

@@ -328,6 +328,10 @@ void MainWindow::BuildMenus() {
 
   BuildStudyMenu();
 
+  // The database moves window.
+  connect(Item(view, t, "View_Databases_Moves", {960, nullptr, "F12"}), &QAction::triggered, this,
+          &MainWindow::ShowDatabaseMoves);
+
   QMenu* help = menuBar()->addMenu("help");
   t.Add(help, {150});
   connect(Item(help, t, "About", {155}), &QAction::triggered, this, &MainWindow::ShowAbout);
@@ -485,6 +489,7 @@ bool MainWindow::HandleKey(QKeyEvent* event) {
     case KeyCommand::ShowBestLines: ShowBestLinesWindow(); return true;
     case KeyCommand::RebuildNotation: ShowRichView(); return true;
     case KeyCommand::OpenGamesBrowser: OpenGamesBrowser(); return true;
+    case KeyCommand::ShowDatabaseMoves: ShowDatabaseMoves(); return true;
     default: return false;  // the other windows come with their tools
   }
 }
