@@ -15,7 +15,8 @@
 # program folder whose settings let the engine play both sides quickly, so
 # that the picture shows a game under way: pieces moved, clocks running,
 # the move list and the forecast filled. SCREENSHOT_WAIT (seconds, default
-# 12) is how long the game runs before the picture is taken.
+# 12) is how long the game runs before the picture is taken; DXP_WAIT
+# (default 10) how long the DamExchange game runs before its picture.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
