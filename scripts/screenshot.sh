@@ -17,7 +17,8 @@
 # program folder whose settings let the engine play both sides quickly, so
 # that the picture shows a game under way: pieces moved, clocks running,
 # the move list and the forecast filled. SCREENSHOT_WAIT (seconds, default
-# 12) is how long the game runs before the picture is taken.
+# 12) is how long the game runs before the picture is taken; DXP_WAIT
+# (default 10) how long the DamExchange game runs before its picture.
 #
 # For the second picture the program starts afresh with a human on both
 # sides, the test collections of tests/data/pdn joined into one file are
@@ -117,25 +118,43 @@ VELMORA_HOME="$home" PROGRAM="$program" OUTPUT="$output" WAIT_SECONDS="$wait_sec
     "$CLI" dxp listen --movetime 400 --home "$PEER_HOME" >/dev/null 2>&1 &
     peer=$!
     sleep 1
+    # By now the engine may have finished its game: the modal box that says
+    # so ("Win — Velmora") keeps the menu shut and would cover the window
+    # in the picture. Enter takes its OK.
+    for box in $(xwininfo -root -tree 2>/dev/null | awk "/\(\"velmora\"/ && \$1 != \"$window\" { print \$1 }"); do
+      if xdotool windowfocus "$box" 2>/dev/null; then xdotool key Return; sleep 0.5; fi
+    done
     # No window manager gives the focus: the menu is opened by a click on
-    # its title in the menu bar.
-    xdotool windowfocus "$window" 2>/dev/null || true
-    xdotool mousemove --window "$window" 170 8 click 1
-    sleep 0.5
-    xdotool key Up Return
+    # its title in the menu bar. A busy machine may be slow to open it: a
+    # few attempts.
     dxp_window=""
-    for _ in $(seq 1 50); do
-      dxp_window="$(xwininfo -root -tree 2>/dev/null | awk "tolower(\$0) ~ /\"damexchange/ { print \$1; exit }")"
+    for _ in 1 2 3; do
+      xdotool windowfocus "$window" 2>/dev/null || true
+      xdotool mousemove --window "$window" 170 8 click 1
+      sleep 2
+      xdotool key Up Return
+      for _ in $(seq 1 50); do
+        dxp_window="$(xwininfo -root -tree 2>/dev/null | awk "tolower(\$0) ~ /\"damexchange/ { print \$1; exit }")"
+        if [ -n "$dxp_window" ]; then break; fi
+        sleep 0.2
+      done
       if [ -n "$dxp_window" ]; then break; fi
-      sleep 0.2
+      xdotool key Escape
     done
     if [ -z "$dxp_window" ]; then echo "screenshot: no DamExchange window appeared" >&2; kill "$pid" "$peer"; exit 1; fi
-    # Keys go to the window under the pointer: a click on Connect, then
-    # Enter on the focused Ок of the request panel.
+    # A click on Connect, then a click on the request panel'"'"'s Ок: a push
+    # button outside a dialog does not take Enter, and without a window
+    # manager the keys may go to another window.
     xdotool mousemove --window "$dxp_window" 508 21 click 1
+    sleep 2
+    xdotool mousemove --window "$dxp_window" 328 200 click 1
+    # The pointer leaves the window: no hovered button in the picture.
+    xdotool mousemove 1275 1020
+    sleep "${DXP_WAIT:-10}"
+    # On top of every other window of the program, or their places come
+    # out black.
+    xdotool windowraise "$dxp_window"
     sleep 1
-    xdotool key Return
-    sleep 6
     import -window "$dxp_window" "$DXP_OUTPUT"
     kill "$peer" 2>/dev/null || true
     kill "$pid" 2>/dev/null || true

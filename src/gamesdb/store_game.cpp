@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "records/comment_slots.h"
 #include "records/notation.h"
 #include "shell/protocol_sink.h"
 #include "shell/window_port.h"
@@ -101,7 +102,7 @@ bool store_game(const GameRecord& record, GamesDb& db, const SeatsAtTheBoard* se
         db.drop_last_game();
         return false;
       }
-      db.add_comment(comment_of(record, half_move_number(k, mover)), db.moves_count(), protocol);
+      db.add_comment(comment_of(record, comment_slot_of(record, k, mover)), db.moves_count(), protocol);
     }
   }
   if (side == kBlack || entry.start != Position::Initial().Squares()) ++db.fen_games;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "records/capture_route.h"
+#include "records/comment_slots.h"
 #include "records/pdn_tags.h"
 #include "shell/write_fully.h"
 
@@ -173,7 +174,7 @@ std::string game_document_body(const GameRecord& record, const BoardPicture& pic
       if (is_blank_move_text(text)) continue;
       rtf += rtf_escaped(move_text_core(text)) + " ";
       const int half_move = half_move_number(k, side);
-      const std::string& comment = comment_of(record, half_move);
+      const std::string& comment = comment_of(record, comment_slot_of(record, k, side));
       if (!comment.empty()) rtf += typed_comment(comment) + " ";
       if (half_move < kCommentSlots && record.header.diagram_marks[static_cast<std::size_t>(half_move)] != 0) {
         const BoardSquares* after = side == kWhite ? stored_position(record, k, kBlack) : stored_position(record, k + 1, kWhite);

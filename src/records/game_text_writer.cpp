@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "records/capture_route.h"
+#include "records/comment_slots.h"
 #include "records/pdn_tags.h"
 #include "records/text_lines.h"
 #include "rules/move_execution.h"
@@ -50,7 +51,7 @@ struct HalfMove {
   const BoardSquares* before = nullptr;
   const BoardSquares* after = nullptr;
   int side = kWhite;
-  int number = 0;  // the half-move's number: its comment slot
+  int comment_slot = 0;
 };
 
 HalfMove half_move_of(const GameRecord& record, int full_move, int side) {
@@ -59,7 +60,7 @@ HalfMove half_move_of(const GameRecord& record, int full_move, int side) {
   half.before = stored_position(record, full_move, side);
   half.after = side == kWhite ? stored_position(record, full_move, kBlack) : stored_position(record, full_move + 1, kWhite);
   half.side = side;
-  half.number = half_move_number(full_move, side);
+  half.comment_slot = comment_slot_of(record, full_move, side);
   return half;
 }
 
@@ -114,9 +115,9 @@ class GameTextWriter {
       else if (i == 1)
         out_.line() += "1. ...";
       // The short form replays the recorded positions and ends where they end.
-      if (WriteHalfMove(white) && white_comments) AppendComment(white.number);
+      if (WriteHalfMove(white) && white_comments) AppendComment(white.comment_slot);
       if (short_form() && !is_blank_move_text(white.text) && white.after == nullptr) break;
-      if (WriteHalfMove(black) && black_comments) AppendComment(black.number);
+      if (WriteHalfMove(black) && black_comments) AppendComment(black.comment_slot);
       if (short_form() && !is_blank_move_text(black.text) && black.after == nullptr) break;
       if (out_.line_characters() > kLongLine) out_.EndLine();
       if (i % moves_per_line == 0 && !out_.line().empty()) out_.EndLine();
@@ -178,8 +179,8 @@ class GameTextWriter {
     return route_text(played->move, separator_, Notation::Chess);
   }
 
-  void AppendComment(int half_move) {
-    const std::string& comment = comment_of(record_, half_move);
+  void AppendComment(int slot) {
+    const std::string& comment = comment_of(record_, slot);
     if (comment.empty()) return;
     out_.line() += comment;
     if (out_.line_characters() > kLongLine) out_.EndLineInPieces(kPieceWidth);

@@ -324,6 +324,14 @@ void MainWindow::BuildMenus() {
           [this] { RunGameCommand([](GameSession& s) { s.settings.bestlines = !s.settings.bestlines; }); });
   connect(a.full_protocol, &QAction::triggered, this,
           [this] { RunGameCommand([](GameSession& s) { ExecuteKeyCommand(s, KeyCommand::ToggleFullProtocol); }); });
+
+  // The rich notation view in the moves grid's place (Ctrl+F7 and Ctrl+W
+  // open it too); the check mark follows the view whenever the menu opens.
+  // It comes before the engine windows' items: Damexchange stays last.
+  QAction* rich_notation = Item(view, t, "rich_notation", {.fixed = "Rich notation", .key = "Ctrl+F7"}, true);
+  connect(rich_notation, &QAction::triggered, this, &MainWindow::ToggleRichView);
+  connect(view, &QMenu::aboutToShow, this, [this, rich_notation] { rich_notation->setChecked(RichViewOpen()); });
+
   BuildEngineWindowItems(view);
 
   BuildStudyMenu();

@@ -3,6 +3,7 @@
 // with the moves grid in the main window.
 #include "ui/rich_notation_view.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -121,7 +122,8 @@ TEST(RichNotationView, AClickOnAMoveOrAVariationWordShowsItsPosition) {
 }
 
 // The main window: Ctrl+F7 opens the view in the grid's place and the
-// board shows the view's position; Ctrl+W switches back.
+// board shows the view's position; Ctrl+W switches back, and so does the
+// View menu's item.
 TEST(RichNotationView, TheKeysSwitchBetweenTheGridAndTheView) {
   velmora::testing::TemporaryFolder folder;
   MainWindowOptions options;
@@ -148,6 +150,15 @@ TEST(RichNotationView, TheKeysSwitchBetweenTheGridAndTheView) {
   QTest::keyClick(&window, Qt::Key_W, Qt::ControlModifier);
   EXPECT_TRUE(window.rich_view()->isVisible());
   QTest::mouseClick(window.rich_view()->button(7), Qt::LeftButton);
+  EXPECT_TRUE(window.moves_grid()->isVisible());
+
+  // The View menu's item opens and closes it as well.
+  QAction* item = window.findChild<QAction*>("rich_notation");
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  EXPECT_TRUE(window.rich_view()->isVisible());
+  item->trigger();
+  EXPECT_FALSE(window.rich_view()->isVisible());
   EXPECT_TRUE(window.moves_grid()->isVisible());
   window.close();
 }
