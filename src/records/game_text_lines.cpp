@@ -114,8 +114,12 @@ bool opens_tag_block(std::string_view line) {
 int count_games(const std::vector<std::string_view>& lines, SourceKind kind, bool only_setup_games) {
   int games = 0;
   if (kind == SourceKind::Clipboard) {
+    // Blank lines after the last text begin no game: a game the program
+    // copied ends with one, and pasting it back must load it, not import it.
+    std::size_t text_end = lines.size();
+    while (text_end > 0 && is_blank(lines[text_end - 1])) --text_end;
     games = 1;
-    for (std::string_view line : lines) games += line.empty();
+    for (std::size_t i = 0; i < text_end; ++i) games += lines[i].empty();
     return games;
   }
   // A game whose moves end with a result and are followed by the moves of

@@ -217,6 +217,11 @@ TEST(GameReader, ClipboardTextIsReadLikePdnAndShortTextIsRefused) {
   EXPECT_EQ(read.errors, 0);
   EXPECT_EQ(reading.MoveTexts(), (std::vector<std::string>{"c3-d4", "f6-g5", "b2-c3", "g7-f6"}));
   EXPECT_TRUE(reading.protocol.Contains("Game has been loading from clipboard"));
+  // A game as the program copies it, ending with an empty line, loads as one game.
+  reading.window.clipboard = "[Event \"x\"]\r\n[White \"Ann\"]\r\n1. c3-d4 f6-g5 2. b2-c3 g7-f6 *\r\n\r\n";
+  const ReadReport copied = load_game_from_clipboard(context, {});
+  EXPECT_EQ(copied.outcome, ReadReport::Outcome::Read);
+  EXPECT_EQ(copied.games_counted, 1);
 }
 
 const char* const kThreeGames =

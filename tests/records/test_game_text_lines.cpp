@@ -54,6 +54,8 @@ TEST(GameTextLines, CountsGamesBeforeReading) {
   const std::vector<std::string_view> text = split_lines("1. c3-d4\n\n\n1. e3-f4\n  \n1. a3-b4");
   EXPECT_EQ(count_games(text, SourceKind::Txt, false), 2);
   EXPECT_EQ(count_games(text, SourceKind::Clipboard, false), 3);
+  // Blank lines at the end of the clipboard (a copied game ends with one) begin no game.
+  EXPECT_EQ(count_games(split_lines("1. c3-d4 f6-g5 *\r\n\r\n \n"), SourceKind::Clipboard, false), 1);
   // "[Ev" is too short to open a block.
   EXPECT_EQ(count_games(split_lines("[Ev]\n1. c3-d4"), SourceKind::Pdn, false), 0);
 }
