@@ -95,6 +95,8 @@ QWidget* DamExchangeWindow::BuildConnectionRows() {
   port_->setValidator(new QIntValidator(1, 65535, port_));
   connect_ = new QPushButton("Connect", rows);
   connect_->setObjectName("dam_connect");
+  // Outside a dialog a button answers Enter only when it is an auto default.
+  connect_->setAutoDefault(true);
   connect(connect_, &QPushButton::clicked, this, &DamExchangeWindow::ConnectPressed);
   listen_port_ = new QLineEdit(QString::number(dxp::kDefaultPort), rows);
   listen_port_->setObjectName("dam_listen");
@@ -130,6 +132,7 @@ QGroupBox* DamExchangeWindow::BuildRequestPanel() {
   white_->setChecked(true);
   ok_ = new QPushButton(QString::fromUtf8("Ок"), request_panel_);
   ok_->setObjectName("ok_request");
+  ok_->setAutoDefault(true);
   cancel_ = new QPushButton("Cancel", request_panel_);
   cancel_->setObjectName("cancel_request");
   // The program's request always proposes the standard game; the fields

@@ -163,13 +163,13 @@ TEST(DamExchangeWindow, PlaysAListeningPeerAndShowsItsChatAsPlainText) {
 
   window->host_field()->setText("127.0.0.1");
   window->port_field()->setText(QString::number(peer.network.listening_port()));
-  QTest::mouseClick(window->connect_button(), Qt::LeftButton);
+  QTest::keyClick(window->connect_button(), Qt::Key_Return);  // Enter on the focused button connects
   ASSERT_TRUE(desk.WaitFor([&] { return window->chat_button()->isEnabled(); }, [&] { peer.Tick(); }));
   EXPECT_TRUE(window->windowTitle().startsWith("Damexchange is connected! ip=127.0.0.1"));
   EXPECT_FALSE(window->request_panel()->isHidden());
 
-  // Ок: the program plays White, the peer answers the engine's first move.
-  QTest::mouseClick(window->ok_button(), Qt::LeftButton);
+  // Ок (Enter): the program plays White, the peer answers the engine's first move.
+  QTest::keyClick(window->ok_button(), Qt::Key_Return);
   const GameRecord& record = desk.session().record();
   ASSERT_TRUE(desk.WaitFor([&] { return !is_blank_move_text(move_text_of(record, 1, kBlack)); }, [&] { peer.Tick(); }));
   EXPECT_TRUE(desk.window->windowTitle().contains("DanExchange game is accepted")) << desk.window->windowTitle().toStdString();
