@@ -22,8 +22,6 @@ class AnalysisBook final : public PositionBook {
   void Learn(Engine& engine, const LearnedResult& result) override;
 
  private:
-  void TakeSwitches(Engine& engine);
-
   PositionDatabase& db_;
   Engine& engine_;
   PositionBook* previous_;

@@ -154,28 +154,38 @@ void SessionAnalysis::RunPosition(PositionAnalysisMode mode) {
                                       std::to_string(result.result);
 }
 
-void SessionAnalysis::RunGame() {
-  const std::optional<std::filesystem::path> file = hooks.game_file ? hooks.game_file() : std::nullopt;
-  if (!file) return;
+GameAnalysis SessionAnalysis::AnalyseKeepingTheBoard(GameRecord& record) {
   SessionProgress progress(session_, progress_, stop_);
   Restore<bool> running(session_.flags.analysis_running, true);
   Restore<bool> autocapture(session_.play.autocapture, false);
   AnalysisContext context = Context(progress);
   const Position board = session_.board();
   const int side = session_.side_to_move();
-  GameAnalysis analysis = game_analysis(context, session_.record());
+  GameAnalysis analysis = game_analysis(context, record);
   // The board and the side to move come back as they were, whatever happened.
   session_.board() = board;
   session_.SetSideToMove(side);
-  if (analysis.closed) return;
-  annotate_record(session_.record(), analysis);
+  return analysis;
+}
+
+AnlReportSettings SessionAnalysis::ReportSettings(ReportKind kind) const {
   AnlReportSettings report;
-  report.kind = ReportKind::SingleGame;
-  report.game_file = *file;
-  report.report_file = report_file_for(*file);
+  report.kind = kind;
   report.giveaway = session_.engine().giveaway();
   report.time_control = time_control_of(session_.time);
   report.language = session_.texts.language();
+  return report;
+}
+
+void SessionAnalysis::RunGame() {
+  const std::optional<std::filesystem::path> file = hooks.game_file ? hooks.game_file() : std::nullopt;
+  if (!file) return;
+  GameAnalysis analysis = AnalyseKeepingTheBoard(session_.record());
+  if (analysis.closed) return;
+  annotate_record(session_.record(), analysis);
+  AnlReportSettings report = ReportSettings(ReportKind::SingleGame);
+  report.game_file = *file;
+  report.report_file = report_file_for(*file);
   if (confirm_and_write_report(analysis, report, session_.window)) {
     last_report_ = report.report_file;
   } else if (hooks.show_protocol) {
@@ -189,22 +199,9 @@ bool SessionAnalysis::AnalyseStoredGame(GameRecord& record, std::ostream& report
   Restore<bool> running_now(running_, true);
   stop_.Clear();
   Restore<bool> no_drops(session_.input.handling_drop, true);
-  SessionProgress progress(session_, progress_, stop_);
-  Restore<bool> running(session_.flags.analysis_running, true);
-  Restore<bool> autocapture(session_.play.autocapture, false);
-  AnalysisContext context = Context(progress);
-  const Position board = session_.board();
-  const int side = session_.side_to_move();
-  const GameAnalysis analysis = game_analysis(context, record);
-  session_.board() = board;
-  session_.SetSideToMove(side);
+  const GameAnalysis analysis = AnalyseKeepingTheBoard(record);
   if (analysis.closed) return false;
-  AnlReportSettings settings;
-  settings.kind = ReportKind::GamesDatabase;
-  settings.giveaway = session_.engine().giveaway();
-  settings.time_control = time_control_of(session_.time);
-  settings.language = session_.texts.language();
-  const std::vector<std::string> lines = report_lines(analysis, settings);
+  const std::vector<std::string> lines = report_lines(analysis, ReportSettings(ReportKind::GamesDatabase));
   // The first line is the separator of games, already in the file.
   for (std::size_t i = 1; i < lines.size(); ++i) report << lines[i] << "\r\n";
   return true;

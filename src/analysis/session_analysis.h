@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "analysis/analysis_context.h"
+#include "analysis/analysis_report.h"
 #include "analysis/game_analysis.h"
 #include "analysis/position_analysis.h"
 #include "analysis/short_analysis.h"
@@ -79,6 +80,10 @@ class SessionAnalysis {
   void RunShort();
   void RunPosition(PositionAnalysisMode mode);
   void RunGame();
+  // game_analysis of `record` under the session's flags, the board and
+  // side to move given back as they were.
+  GameAnalysis AnalyseKeepingTheBoard(GameRecord& record);
+  AnlReportSettings ReportSettings(ReportKind kind) const;
 
   GameSession& session_;
   AnalysisProgress& progress_;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/bench_games.h"
 #include "cli/commands.h"
 #include "gamesdb/games_browser.h"
 #include "gamesdb/position_statistics.h"
@@ -30,29 +31,6 @@
 
 namespace velmora::cli {
 namespace {
-
-// The games of the PDN files of a folder, each as the text of one game.
-std::vector<std::string> GamesOfFolder(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> files;
-  std::error_code error;
-  for (const auto& item : std::filesystem::directory_iterator(folder, error))
-    if (item.path().extension() == ".pdn") files.push_back(item.path());
-  std::sort(files.begin(), files.end());
-  std::vector<std::string> games;
-  for (const std::filesystem::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::vector<std::string_view> lines = split_lines(text);
-    GameTextSplitter splitter(lines, false);
-    GameText game;
-    while (splitter.Next(game)) {
-      std::string written;
-      for (const std::string& tag : game.tag_lines) written += tag + "\r\n";
-      games.push_back(written + "\r\n" + game.move_text + "\r\n");
-    }
-  }
-  return games;
-}
 
 // The resident memory of the process, in bytes.
 long long ResidentBytes() {
@@ -105,12 +83,7 @@ int RunGamesBench(Arguments& arguments) {
     std::cerr << "velmora-cli games bench: no PDN games in " << folder << " (give --data DIR)\n";
     return 1;
   }
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("velmora-games-bench-" + std::to_string(::getpid()) + ".pdn");
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    for (long long g = 0; g < wanted; ++g) out << games[static_cast<std::size_t>(g) % games.size()] << "\r\n";
-  }
+  const std::filesystem::path file = WriteBenchFile(games, wanted, "velmora-games-bench");
 
   // The import.
   auto tables = WorkerTables::Create();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/bench_games.h"
 #include "cli/commands.h"
 #include "cli/common_options.h"
 #include "cli/console_ports.h"
@@ -125,29 +126,6 @@ int RunPdnConvert(Arguments& arguments) {
   return 0;
 }
 
-// The games of the PDN files of a folder, each as the text of one game.
-std::vector<std::string> GamesOfFolder(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> files;
-  std::error_code error;
-  for (const auto& item : std::filesystem::directory_iterator(folder, error))
-    if (item.path().extension() == ".pdn") files.push_back(item.path());
-  std::sort(files.begin(), files.end());
-  std::vector<std::string> games;
-  for (const std::filesystem::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::vector<std::string_view> lines = split_lines(text);
-    GameTextSplitter splitter(lines, false);
-    GameText game;
-    while (splitter.Next(game)) {
-      std::string written;
-      for (const std::string& tag : game.tag_lines) written += tag + "\r\n";
-      games.push_back(written + "\r\n" + game.move_text + "\r\n");
-    }
-  }
-  return games;
-}
-
 int RunPdnBench(Arguments& arguments) {
   ReaderOptions options;
   options.notation = TakeNotation(arguments, kDefaultNotation);
@@ -161,13 +139,7 @@ int RunPdnBench(Arguments& arguments) {
     return 1;
   }
 
-  // The file of the benchmark: the test games over and over.
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("velmora-pdn-bench-" + std::to_string(::getpid()) + ".pdn");
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    for (long long g = 0; g < wanted; ++g) out << games[static_cast<std::size_t>(g) % games.size()] << "\r\n";
-  }
+  const std::filesystem::path file = WriteBenchFile(games, wanted, "velmora-pdn-bench");
   ReadingSession session;
   NullProtocol protocol;
   ReaderContext context = session.Context(protocol);

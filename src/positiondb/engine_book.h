@@ -3,11 +3,21 @@
 // engine owns the database switches; the book takes them on every call.
 #pragma once
 
+#include <string>
+
 #include "positiondb/endgame_scope.h"
 #include "positiondb/position_database.h"
 #include "search/extension_points.h"
 
 namespace velmora {
+
+// The steps every book on the position database takes, whoever installs
+// it; both take the database switches as the engine holds them now.
+// poisk_db as a book answer; `exact_values` reads opening entries' values
+// as stored (no random offset).
+BookAnswer look_up_book(PositionDatabase& db, Engine& engine, int ply, int side, int minimum_depth, bool exact_values);
+// put_db of a decided move under `label`, below the depth of a solved entry.
+void learn_in_book(PositionDatabase& db, Engine& engine, const LearnedResult& result, const std::string& label);
 
 class PositionDbBook final : public PositionBook {
  public:
@@ -35,8 +45,6 @@ class PositionDbBook final : public PositionBook {
    private:
     Engine& engine_;
   };
-
-  void TakeSwitches(Engine& engine);
 
   PositionDatabase& db_;
   Engine& engine_;
