@@ -220,7 +220,8 @@ VELMORA_HOME="$home" PROGRAM="$program" OUTPUT="$browser_output" COLLECTION="$ho
     for _ in $(seq 1 120); do
       browser="$(windows | grep -E "\"Games (PDN|DB)" | head -1 | cut -d" " -f2 || true)"
       if [ -n "$browser" ]; then break; fi
-      box="$(windows | grep -F "\"Velmora\":" | cut -d" " -f2 | grep -vx "$main" | head -1 || true)"
+      # The report box is the smallest window called "Velmora" (the panels are larger).
+      box="$(windows | grep -F "\"Velmora\":" | cut -d" " -f2 | grep -vx "$main" | tail -1 || true)"
       if [ -n "$box" ]; then xdotool windowfocus --sync "$box" key Return || true; fi
       sleep 1
     done

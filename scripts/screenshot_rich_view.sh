@@ -43,12 +43,18 @@ VELMORA_HOME="$home" PROGRAM="$program" OUTPUT="$output" GAME="$home/commented.p
   CLICK_X="${CLICK_X:-848}" CLICK_Y="${CLICK_Y:-192}" \
   xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" bash -c '
     set -euo pipefail
+    # The windows of the program (hidden ones too: xwininfo lists them all).
     windows() { xwininfo -root -tree 2>/dev/null | grep "(\"velmora\"" || true; }
     # The largest window of the program, once the start-up screen is gone.
     main_window() {
-      [ "$(windows | wc -l)" -eq 1 ] || return 0
-      windows | awk "{ print \$1 }"
+      windows | grep -qF "\"VELMORA" && return 0
+      windows | awk "{
+        for (i = 1; i <= NF; ++i)
+          if (\$i ~ /^[0-9]+x[0-9]+\+/) { split(\$i, size, /[x+]/); area = size[1] * size[2] }
+        if (area > best) { best = area; id = \$1 }
+      } END { if (best > 0) print id }"
     }
+    load_dialog() { windows | grep -iF "load game" | awk "{ print \$1; exit }"; }
     wait_for() {
       for _ in $(seq 1 300); do
         if eval "$1"; then return 0; fi
@@ -68,11 +74,11 @@ VELMORA_HOME="$home" PROGRAM="$program" OUTPUT="$output" GAME="$home/commented.p
     xdotool mousemove --window "$window" 18 8 click 1
     sleep 1
     xdotool key o
-    wait_for "[ \"\$(windows | wc -l)\" -eq 2 ]"
+    wait_for "[ -n \"\$(load_dialog)\" ]"
     sleep 1
     xdotool type --delay 20 "$GAME"
     xdotool key Return
-    wait_for "[ \"\$(windows | wc -l)\" -eq 1 ]"
+    wait_for "[ -z \"\$(load_dialog)\" ]"
     sleep 2
     # Ctrl+F7 opens the rich view; then a click on "g3-h4" in the first
     # variation replays 1. c3-d4 f6-g5 2. g3-h4 on the board.

@@ -327,18 +327,19 @@ void MainWindow::BuildMenus() {
 
   // The rich notation view in the moves grid's place (Ctrl+F7 and Ctrl+W
   // open it too); the check mark follows the view whenever the menu opens.
-  // It comes before the engine windows' items: Damexchange stays last.
+  // It and the database moves window come before the engine windows'
+  // items: Damexchange stays last.
   QAction* rich_notation = Item(view, t, "rich_notation", {.fixed = "Rich notation", .key = "Ctrl+F7"}, true);
   connect(rich_notation, &QAction::triggered, this, &MainWindow::ToggleRichView);
   connect(view, &QMenu::aboutToShow, this, [this, rich_notation] { rich_notation->setChecked(RichViewOpen()); });
 
-  BuildEngineWindowItems(view);
-
-  BuildStudyMenu();
-
   // The database moves window.
   connect(Item(view, t, "View_Databases_Moves", {960, nullptr, "F12"}), &QAction::triggered, this,
           &MainWindow::ShowDatabaseMoves);
+
+  BuildEngineWindowItems(view);
+
+  BuildStudyMenu();
 
   QMenu* help = menuBar()->addMenu("help");
   t.Add(help, {150});
