@@ -93,7 +93,9 @@ ScanResult MoveTextScanner::Scan(std::string_view move_text) {
   std::size_t last_move_end = 0;
   // The first move written after the last one played that matched no
   // legal move: a game must not lose its last moves without a word.
-  std::optional<std::size_t> unplayed_move;
+  // Where a move that matched nothing stands (kNoUnplayedMove: none yet).
+  constexpr std::size_t kNoUnplayedMove = std::string_view::npos;
+  std::size_t unplayed_move = kNoUnplayedMove;
   GenerateMoves();
   for (std::size_t h = 0;;) {
     while (next_bracketed < prepared.bracketed.size() && prepared.bracketed[next_bracketed].at <= h)
@@ -118,7 +120,7 @@ ScanResult MoveTextScanner::Scan(std::string_view move_text) {
       }
       h += written->length;
       last_move_end = h;
-      unplayed_move.reset();
+      unplayed_move = kNoUnplayedMove;
       continue;
     }
 
@@ -131,10 +133,10 @@ ScanResult MoveTextScanner::Scan(std::string_view move_text) {
       GenerateMoves();
       h += matched->length;
       last_move_end = h;
-      unplayed_move.reset();
+      unplayed_move = kNoUnplayedMove;
       continue;
     }
-    if (readings.count > 0 && !unplayed_move && !looks_like_result(plain, h)) unplayed_move = h;
+    if (readings.count > 0 && unplayed_move == kNoUnplayedMove && !looks_like_result(plain, h)) unplayed_move = h;
 
     // Nothing legal is written here.
     if (settings_.pdn && h > last_move_end + kWrongMoveDistance && !looks_like_result(plain, h)) {
@@ -149,10 +151,10 @@ ScanResult MoveTextScanner::Scan(std::string_view move_text) {
   }
   // A move near the end of the text that matched nothing is reported too,
   // though no long stretch of unread text follows it.
-  if (settings_.pdn && !result.wrong_move && !result.game_full && unplayed_move) {
+  if (settings_.pdn && !result.wrong_move && !result.game_full && unplayed_move != kNoUnplayedMove) {
     result.broken_off = true;
     result.wrong_move = true;
-    ReportWrongMove(plain, *unplayed_move);
+    ReportWrongMove(plain, unplayed_move);
   }
   return result;
 }
