@@ -211,11 +211,7 @@ class EndgameRows {
   }
 
  private:
-  std::string PiecesText(int ply) const {
-    std::string text = "E";
-    text += std::to_string(CountPieces(tables_.position(ply)).total());
-    return text;
-  }
+  std::string PiecesText(int ply) const { return "E" + std::to_string(CountPieces(tables_.position(ply)).total()); }
 
   std::string Verdict(const EndgameValue& value) const {
     if (!value.known) return "?";

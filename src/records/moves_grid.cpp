@@ -27,11 +27,7 @@ int moves_grid_rows(const GameRecord& record) {
 std::string moves_grid_text(const GameRecord& record, int row, int column) {
   if (!inside(record, row, column)) return {};
   const int full_move = row + 1;
-  if (column == 0) {
-    std::string number = " ";
-    number += std::to_string(full_move);
-    return number + ".";
-  }
+  if (column == 0) return " " + std::to_string(full_move) + ".";
   std::string text(move_text_of(record, full_move, side_of_column(column)));
   if (is_blank_move_text(text)) return {};
   text.erase(text.find_last_not_of(' ') + 1);

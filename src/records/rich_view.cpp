@@ -221,9 +221,7 @@ class ViewRenderer {
     document_.move_ranges[0].begin = out_.position();
     out_.Text(title_text(record_.header));
     out_.Break(RichRunKind::LineBreak);
-    std::string result = " ";
-    result += result_token(record_.header.result);
-    out_.Text(result);
+    out_.Text(" " + std::string(result_token(record_.header.result)));
     document_.move_ranges[0].end = out_.position();
     out_.SetFormat(kMoveFormat);
     out_.Break(RichRunKind::ParagraphBreak);
