@@ -242,6 +242,7 @@ int SearchMoves(Engine& engine, int ply, int alpha, int beta, int iteration_dept
     if (better || (root && WinsRootTie(engine, value, best, index, node.nsort[best_position]))) {
       best = value;
       best_position = k;
+      if (root) engine.state().clock.new_best_move = true;
     }
     if (side == kWhite ? best >= beta : best <= alpha) break;
   }
