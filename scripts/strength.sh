@@ -12,6 +12,8 @@
 #   --concurrency K    games at once (default 2)
 #   --pieces P         endgame databases up to P pieces for both (default 5)
 #   --openings FILE    the openings of the match (default: the built-in set)
+#   --candidate REV    play the engine of commit REV instead of the working
+#                      tree (so that the tree can change while it plays)
 #   --no-log           play, but write nothing to docs/strength.md
 #
 # Both engines are Release builds without the desktop program, each in its
@@ -35,9 +37,10 @@ concurrency=2
 pieces=5
 openings=
 log=yes
+candidate=
 jobs=${JOBS:-4}
 
-usage() { sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
+usage() { sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
 
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -47,6 +50,7 @@ while [ $# -gt 0 ]; do
     --concurrency) concurrency=$2; shift 2 ;;
     --pieces) pieces=$2; shift 2 ;;
     --openings) openings=$2; shift 2 ;;
+    --candidate) candidate=$2; shift 2 ;;
     --no-log) log=no; shift ;;
     -h|--help) usage ;;
     --*) echo "strength.sh: unknown option $1" >&2; usage ;;
@@ -100,35 +104,50 @@ prepare_home() {
   for file in "$databases"/Velmo_*; do ln -s "$file" "$home/"; done
 }
 
+# The engine of a commit, built once into build/strength/COMMIT.
+build_revision() {
+  local commit=$1
+  if [ ! -x "$STRENGTH_DIR/$commit/velmora-cli" ]; then
+    echo "building $commit" >&2
+    rm -rf "$STRENGTH_DIR/src-$commit"
+    mkdir -p "$STRENGTH_DIR/src-$commit"
+    git -C "$ROOT" archive "$commit" | tar -x -C "$STRENGTH_DIR/src-$commit"
+    build_engine "$STRENGTH_DIR/src-$commit" "$STRENGTH_DIR/$commit"
+  fi
+}
+
 ref_commit=$(resolve_revision "$ref")
-head_commit=$(git -C "$ROOT" rev-parse --short=7 HEAD)
-dirty=
-git -C "$ROOT" diff --quiet HEAD -- src CMakeLists.txt || dirty="+"
-
-echo "building the working tree ($head_commit$dirty)" >&2
-build_engine "$ROOT" "$STRENGTH_DIR/current"
-if [ ! -x "$STRENGTH_DIR/$ref_commit/velmora-cli" ]; then
-  echo "building $ref ($ref_commit)" >&2
-  rm -rf "$STRENGTH_DIR/src-$ref_commit"
-  mkdir -p "$STRENGTH_DIR/src-$ref_commit"
-  git -C "$ROOT" archive "$ref_commit" | tar -x -C "$STRENGTH_DIR/src-$ref_commit"
-  build_engine "$STRENGTH_DIR/src-$ref_commit" "$STRENGTH_DIR/$ref_commit"
+if [ -n "$candidate" ]; then
+  head_commit=$(resolve_revision "$candidate")
+  dirty=
+  build_revision "$head_commit"
+  candidate_build="$STRENGTH_DIR/$head_commit"
+else
+  head_commit=$(git -C "$ROOT" rev-parse --short=7 HEAD)
+  dirty=
+  git -C "$ROOT" diff --quiet HEAD -- src CMakeLists.txt || dirty="+"
+  echo "building the working tree ($head_commit$dirty)" >&2
+  build_engine "$ROOT" "$STRENGTH_DIR/current"
+  candidate_build="$STRENGTH_DIR/current"
 fi
+build_revision "$ref_commit"
 
-databases=$(prepare_databases "$STRENGTH_DIR/current/velmora-cli")
-prepare_home "$STRENGTH_DIR/home-current" "$databases"
-prepare_home "$STRENGTH_DIR/home-$ref_commit" "$databases"
+# Each match has home folders of its own, so that matches can run side by side.
+stamp=$(date -u +%Y%m%d-%H%M%S)
+homes="$STRENGTH_DIR/homes/$stamp-$$"
+databases=$(prepare_databases "$candidate_build/velmora-cli")
+prepare_home "$homes/candidate" "$databases"
+prepare_home "$homes/reference" "$databases"
 
 mkdir -p "$STRENGTH_DIR/matches"
-stamp=$(date -u +%Y%m%d-%H%M%S)
 out="$STRENGTH_DIR/matches/$stamp-$head_commit-vs-$ref_commit"
 opening_option=()
 [ -n "$openings" ] && opening_option=(--openings "$openings")
 
 echo "match: $head_commit$dirty against $ref_commit, $movetime ms a move, SPRT [$bounds], at most $games games" >&2
 nice -n 5 "$STRENGTH_DIR/current/velmora-cli" match \
-  --engine-a "$STRENGTH_DIR/current/velmora-cli --home $STRENGTH_DIR/home-current" \
-  --engine-b "$STRENGTH_DIR/$ref_commit/velmora-cli --home $STRENGTH_DIR/home-$ref_commit" \
+  --engine-a "$candidate_build/velmora-cli --home $homes/candidate" \
+  --engine-b "$STRENGTH_DIR/$ref_commit/velmora-cli --home $homes/reference" \
   --games "$games" --movetime "$movetime" --concurrency "$concurrency" --sprt "$bounds" \
   "${opening_option[@]}" --out "$out.pdn" | tee "$out.txt"
 
@@ -143,3 +162,4 @@ echo "$line"
 if [ "$log" = yes ]; then
   echo "$line" >> "$ROOT/docs/strength.md"
 fi
+rm -rf "$homes"

@@ -21,10 +21,14 @@ constexpr int kRootPly = 1;
 constexpr int kNoLeafYet = 200;
 // A proven result found after this long is not deepened further.
 constexpr std::int64_t kProvenResultMs = 2000;
-// An iteration is begun only when its first root move, the one the last
-// iteration found best, is predicted to be searched within the time left:
-// an iteration stopped before that move is finished cannot change the
-// decision. That move takes about this share of an iteration.
+// With a fixed time a move, time not used is lost: an iteration is begun
+// whenever time is left, since a stopped one still counts when its best
+// move was searched to the end and fills the table for the next move.
+// With a game clock, time saved serves later moves: an iteration is begun
+// only when its first root move, the one the last iteration found best, is
+// predicted to be searched within the time left, since an iteration
+// stopped before that cannot change the decision. That move takes about
+// this share of an iteration.
 constexpr double kFirstMoveShare = 0.5;
 // Each two plies deeper cost about this many times the last iteration,
 // within these bounds when the last two iterations tell.
@@ -280,8 +284,10 @@ struct IterationTimes {
 // Whether the next iteration is worth beginning in the time left.
 bool NextIterationFits(const SearchState& state, const IterationTimes& times, std::int64_t elapsed) {
   if (!state.clock.limited() || state.analysis) return true;
+  const std::int64_t cut = IterationCutMs(state.clock);
+  if (!state.clock.clock_mode()) return elapsed < cut;
   const auto first_move_ms = static_cast<std::int64_t>(kFirstMoveShare * static_cast<double>(times.PredictNextMs()));
-  return elapsed + first_move_ms < IterationCutMs(state.clock);
+  return elapsed + first_move_ms < cut;
 }
 
 void ReportIteration(Engine& engine, const IterationResult& iteration) {
