@@ -10,6 +10,7 @@
 #include <string>
 
 #include "rules/worker_tables.h"
+#include "search/move_history.h"
 
 namespace velmora {
 
@@ -66,6 +67,7 @@ struct SearchState {
   std::uint64_t multicut_attempts = 0;
   std::uint64_t multicut_failures = 0;
   RootMoveValues root;
+  MoveHistory history;
 
   // Progress display and time control.
   DecisionClock clock;
