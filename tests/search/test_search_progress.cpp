@@ -115,6 +115,7 @@ TEST(ShowProgress, StopsTheSearchWhenTheBudgetIsSpent) {
   PlaceForSearch(engine, 1, Position::Initial(), kWhite, 8);
   SearchState& state = engine.state();
   state.clock = DecisionClock{std::chrono::steady_clock::now() - std::chrono::milliseconds(900), 1000};
+  state.clock.clock_remaining_ms = 60'000;  // a game clock: the search keeps 150 ms
   ShowProgress(engine, 3);
   EXPECT_TRUE(engine.StopRequested());
   EXPECT_EQ(state.timeouts, 1u);
