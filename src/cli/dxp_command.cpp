@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "cli/common_options.h"
 #include "cli/folder_endgames.h"
 #include "cli/search_output.h"
 #include "control/clock_control.h"
@@ -41,6 +42,7 @@ struct DxpOptions {
   bool accept_remote = false;
   std::filesystem::path folder;
   std::optional<std::string> out;
+  Level level = Level::Hard;
 };
 
 // A game may last this long before the side to move is taken to be silent:
@@ -69,6 +71,7 @@ DxpOptions TakeOptions(Arguments& arguments, bool listening) {
   }
   options.folder = TakeProgramFolder(arguments);
   options.out = arguments.TakeOption("--out");
+  options.level = TakeLevel(arguments);
   const std::vector<std::string> rest = arguments.Positionals();
   if (listening && !rest.empty()) throw UsageError{"unexpected argument " + rest.front()};
   if (!listening) {
@@ -147,6 +150,7 @@ class DxpRun {
       return 1;
     }
     session_.engine().LoadPatterns(options_.folder);
+    session_.engine().SetLevel(options_.level);
     const FolderEndgames endgames(options_.folder, session_.engine(), protocol_);
     PrepareSession();
     link_.on_game_finished = [this](const dxp::FinishedGame& game) { GameFinished(game); };
