@@ -199,13 +199,19 @@ void RecordCutoff(Engine& engine, int ply, int index) {
 
 // Late quiet moves are rarely best: once the first moves of a node have
 // been searched, a quiet move that gives the opponent no capture is first
-// searched one ply shallower, and at full depth only when it beats the
+// searched shallower, and at full depth only when it beats the
 // bound. Returns kNotReduced when the move is not reduced or beat the
 // bound (the move is then made again for the full search).
 constexpr int kNotReduced = kInfinity + 1;
 constexpr int kFirstReducedMove = 4;
 constexpr int kLeastReducedDepth = 3;
-constexpr int kReductionPlies = 1;
+// Later still, with depth enough left, a move is reduced by two plies.
+constexpr int kFirstDoublyReducedMove = 8;
+constexpr int kLeastDoublyReducedDepth = 6;
+
+int ReductionOf(int position, int remaining) {
+  return position >= kFirstDoublyReducedMove && remaining >= kLeastDoublyReducedDepth ? 2 : 1;
+}
 
 int ReducedSearch(Engine& engine, int ply, int position, int low, int high, int iteration_depth) {
   SearchState& state = engine.state();
@@ -214,9 +220,10 @@ int ReducedSearch(Engine& engine, int ply, int position, int low, int high, int 
   if (ply == kRootPly || position < kFirstReducedMove || state.limit - ply < kLeastReducedDepth) return kNotReduced;
   if (state.in_probcut || state.in_multicut || tables.count(ply).capture_count != 0) return kNotReduced;
   if (HasCapture(tables, ply + 1, -side)) return kNotReduced;
-  state.limit -= kReductionPlies;
+  const int reduction = ReductionOf(position, state.limit - ply);
+  state.limit -= reduction;
   const int value = Search(engine, ply + 1, low, high, iteration_depth);
-  state.limit += kReductionPlies;
+  state.limit += reduction;
   const bool beats = side == kWhite ? value > low : value < high;
   if (!beats || engine.StopRequested()) return value;
   MakeSuccessor(tables, ply, engine.state().plies[ply].nsort[position]);
