@@ -104,16 +104,23 @@ prepare_home() {
   for file in "$databases"/Velmo_*; do ln -s "$file" "$home/"; done
 }
 
-# The engine of a commit, built once into build/strength/COMMIT.
+# The engine of a commit, built once into build/strength/engines/COMMIT/build
+# from its sources in engines/COMMIT/source: the same layout for
+# every commit, so that the compiler cache serves the files it did not change.
 build_revision() {
-  local commit=$1
-  if [ ! -x "$STRENGTH_DIR/$commit/velmora-cli" ]; then
+  local commit=$1 folder="$STRENGTH_DIR/engines/$1"
+  mkdir -p "$STRENGTH_DIR/engines"
+  # Two matches may want the same engine: one builds, the other waits.
+  exec 9>"$folder.lock"
+  flock 9
+  if [ ! -x "$folder/build/velmora-cli" ]; then
     echo "building $commit" >&2
-    rm -rf "$STRENGTH_DIR/src-$commit"
-    mkdir -p "$STRENGTH_DIR/src-$commit"
-    git -C "$ROOT" archive "$commit" | tar -x -C "$STRENGTH_DIR/src-$commit"
-    build_engine "$STRENGTH_DIR/src-$commit" "$STRENGTH_DIR/$commit"
+    rm -rf "$folder"
+    mkdir -p "$folder/source"
+    git -C "$ROOT" archive "$commit" | tar -x -C "$folder/source"
+    build_engine "$folder/source" "$folder/build"
   fi
+  flock -u 9
 }
 
 ref_commit=$(resolve_revision "$ref")
@@ -121,7 +128,7 @@ if [ -n "$candidate" ]; then
   head_commit=$(resolve_revision "$candidate")
   dirty=
   build_revision "$head_commit"
-  candidate_build="$STRENGTH_DIR/$head_commit"
+  candidate_build="$STRENGTH_DIR/engines/$head_commit/build"
 else
   head_commit=$(git -C "$ROOT" rev-parse --short=7 HEAD)
   dirty=
@@ -147,7 +154,7 @@ opening_option=()
 echo "match: $head_commit$dirty against $ref_commit, $movetime ms a move, SPRT [$bounds], at most $games games" >&2
 nice -n 5 "$STRENGTH_DIR/current/velmora-cli" match \
   --engine-a "$candidate_build/velmora-cli --home $homes/candidate" \
-  --engine-b "$STRENGTH_DIR/$ref_commit/velmora-cli --home $homes/reference" \
+  --engine-b "$STRENGTH_DIR/engines/$ref_commit/build/velmora-cli --home $homes/reference" \
   --games "$games" --movetime "$movetime" --concurrency "$concurrency" --sprt "$bounds" \
   "${opening_option[@]}" --out "$out.pdn" | tee "$out.txt"
 
