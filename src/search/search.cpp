@@ -197,39 +197,6 @@ void RecordCutoff(Engine& engine, int ply, int index) {
   state.history.RecordCutoff(ply, tables.colxod[ply], MoveKeyOf(tables, ply, index), state.limit - ply);
 }
 
-// Late quiet moves are rarely best: once the first moves of a node have
-// been searched, a quiet move that gives the opponent no capture is first
-// searched shallower, and at full depth only when it beats the
-// bound. Returns kNotReduced when the move is not reduced or beat the
-// bound (the move is then made again for the full search).
-constexpr int kNotReduced = kInfinity + 1;
-constexpr int kFirstReducedMove = 4;
-constexpr int kLeastReducedDepth = 3;
-// Later still, with depth enough left, a move is reduced by two plies.
-constexpr int kFirstDoublyReducedMove = 8;
-constexpr int kLeastDoublyReducedDepth = 6;
-
-int ReductionOf(int position, int remaining) {
-  return position >= kFirstDoublyReducedMove && remaining >= kLeastDoublyReducedDepth ? 2 : 1;
-}
-
-int ReducedSearch(Engine& engine, int ply, int position, int low, int high, int iteration_depth) {
-  SearchState& state = engine.state();
-  WorkerTables& tables = engine.tables();
-  const int side = tables.colxod[ply];
-  if (ply == kRootPly || position < kFirstReducedMove || state.limit - ply < kLeastReducedDepth) return kNotReduced;
-  if (state.in_probcut || state.in_multicut || tables.count(ply).capture_count != 0) return kNotReduced;
-  if (HasCapture(tables, ply + 1, -side)) return kNotReduced;
-  const int reduction = ReductionOf(position, state.limit - ply);
-  state.limit -= reduction;
-  const int value = Search(engine, ply + 1, low, high, iteration_depth);
-  state.limit += reduction;
-  const bool beats = side == kWhite ? value > low : value < high;
-  if (!beats || engine.StopRequested()) return value;
-  MakeSuccessor(tables, ply, engine.state().plies[ply].nsort[position]);
-  return kNotReduced;
-}
-
 // Step 14: the first move with the full window, the others with a null
 // window around the best so far, searched again with a wider window when
 // they beat it. Returns the best value; `best_position` its place in nsort.
@@ -269,8 +236,7 @@ int SearchMoves(Engine& engine, int ply, int alpha, int beta, int iteration_dept
       low = high - 1;
     }
     MakeSuccessor(tables, ply, index);
-    int value = ReducedSearch(engine, ply, k, low, high, iteration_depth);
-    if (value == kNotReduced) value = Search(engine, ply + 1, low, high, iteration_depth);
+    int value = Search(engine, ply + 1, low, high, iteration_depth);
     if (side == kWhite) {
       // Searched again only when the first window did not already cover the
       // wider one; the child may have compressed its position, so the move
