@@ -105,7 +105,6 @@ void BeginDecision(Engine& engine, const DecisionRequest& request) {
   SearchState& state = engine.state();
   tables.kxod = 0;
   engine.table().BeginDecision();
-  state.history.BeginDecision();
   state.display_period = 1000;
   state.last_display_nodes = 0;
   state.last_display = std::chrono::steady_clock::now();

@@ -1,7 +1,6 @@
 // Move ordering and the move-order guards.
 #include "search/move_ordering.h"
 
-#include <array>
 #include <string>
 
 #include "search/engine.h"
@@ -41,32 +40,6 @@ void PromoteBestQuietMove(Engine& engine, int ply) {
   state.nsort[1] = static_cast<std::int16_t>(best_index);
 }
 
-}  // namespace
-
-void OrderLaterMoves(Engine& engine, int ply) {
-  WorkerTables& tables = engine.tables();
-  SearchState& search = engine.state();
-  PlyState& state = search.plies[ply];
-  const int count = tables.kvs(ply);
-  if (count < 3) return;
-  const int side = tables.colxod[ply];
-  std::array<std::int32_t, kMaxSuccessors + 1> score{};
-  for (int i = 2; i <= count; ++i) score[i] = search.history.Score(ply, side, MoveKeyOf(tables, ply, state.nsort[i]));
-  for (int i = 3; i <= count; ++i) {
-    const std::int16_t move = state.nsort[i];
-    const std::int32_t key = score[i];
-    int j = i - 1;
-    for (; j >= 2 && score[j] < key; --j) {
-      state.nsort[j + 1] = state.nsort[j];
-      score[j + 1] = score[j];
-    }
-    state.nsort[j + 1] = move;
-    score[j + 1] = key;
-  }
-}
-
-namespace {
-
 std::string OrderEntries(const PlyState& state, int count, bool join_eighth_and_ninth) {
   std::string text;
   for (int i = 1; i <= count; ++i) {
@@ -100,10 +73,10 @@ void OrderMoves(Engine& engine, int ply) {
     int position = 2;
     for (int i = 1; i <= count; ++i)
       if (i != hint) state.nsort[position++] = static_cast<std::int16_t>(i);
-  } else {
-    ResetMoveOrder(engine, ply);
-    if (hint == 0 && tables.count(ply).capture_count == 0 && count > 1 && ply > 1) PromoteBestQuietMove(engine, ply);
+    return;
   }
+  ResetMoveOrder(engine, ply);
+  if (hint == 0 && tables.count(ply).capture_count == 0 && count > 1 && ply > 1) PromoteBestQuietMove(engine, ply);
 }
 
 bool CheckInnerMoveOrder(Engine& engine, int ply) {

@@ -13,11 +13,6 @@ class Engine;
 // stage weights is tried first and becomes the hint.
 void OrderMoves(Engine& engine, int ply);
 
-// The moves after the first in the order of their killer and history
-// scores, the list order among equals. Called once the first move has
-// failed to refute the node: most nodes never need it.
-void OrderLaterMoves(Engine& engine, int ply);
-
 // The natural order 1..kvs.
 void ResetMoveOrder(Engine& engine, int ply);
 

@@ -189,14 +189,6 @@ bool WinsRootTie(Engine& engine, int value, int best, int index, int best_index)
   return value == best && std::abs(best) == kDatabaseWin && root.aux[index] > root.aux[best_index];
 }
 
-// A move that refuted the node is tried early at its siblings.
-void RecordCutoff(Engine& engine, int ply, int index) {
-  if (engine.StopRequested()) return;
-  SearchState& state = engine.state();
-  const WorkerTables& tables = engine.tables();
-  state.history.RecordCutoff(ply, tables.colxod[ply], MoveKeyOf(tables, ply, index), state.limit - ply);
-}
-
 // Step 14: the first move with the full window, the others with a null
 // window around the best so far, searched again with a wider window when
 // they beat it. Returns the best value; `best_position` its place in nsort.
@@ -212,11 +204,7 @@ int SearchMoves(Engine& engine, int ply, int alpha, int beta, int iteration_dept
   MakeSuccessor(tables, ply, node.nsort[1]);
   int best = Search(engine, ply + 1, alpha, beta, iteration_depth);
   if (root) RecordRootMove(engine, node.nsort[1], best, true);
-  if (side == kWhite ? best >= beta : best <= alpha) {
-    RecordCutoff(engine, ply, node.nsort[1]);
-    return best;
-  }
-  OrderLaterMoves(engine, ply);
+  if (side == kWhite ? best >= beta : best <= alpha) return best;
 
   for (int k = 2; k <= move_count; ++k) {
     if (engine.StopRequested()) break;
@@ -259,10 +247,7 @@ int SearchMoves(Engine& engine, int ply, int alpha, int beta, int iteration_dept
       best_position = k;
       if (root) engine.state().clock.new_best_move = true;
     }
-    if (side == kWhite ? best >= beta : best <= alpha) {
-      RecordCutoff(engine, ply, index);
-      break;
-    }
+    if (side == kWhite ? best >= beta : best <= alpha) break;
   }
   return best;
 }

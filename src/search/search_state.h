@@ -10,7 +10,6 @@
 #include <string>
 
 #include "rules/worker_tables.h"
-#include "search/move_history.h"
 
 namespace velmora {
 
@@ -67,7 +66,6 @@ struct SearchState {
   std::uint64_t multicut_attempts = 0;
   std::uint64_t multicut_failures = 0;
   RootMoveValues root;
-  MoveHistory history;
 
   // Progress display and time control.
   DecisionClock clock;
