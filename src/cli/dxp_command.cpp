@@ -12,6 +12,7 @@
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "cli/commands.h"
 #include "cli/folder_endgames.h"
@@ -22,6 +23,7 @@
 #include "damexchange/damexchange_link.h"
 #include "net/damexchange_network.h"
 #include "records/game_text_writer.h"
+#include "rules/worker_tables.h"
 
 namespace velmora::cli {
 namespace {
@@ -304,7 +306,9 @@ class DxpRun {
     GameTextOptions pdn;
     pdn.format = GameTextFormat::Pdn;
     pdn.notation = Notation::Numeric;
-    const std::string text = write_game_text(session_.record(), session_.engine().tables(), pdn, protocol_);
+    // Tables of its own: a game cut off by the peer ends while the engine
+    // may still be searching in the engine's tables.
+    const std::string text = write_game_text(session_.record(), *writer_tables_, pdn, protocol_);
     std::ofstream file(*options_.out, std::ios::binary | std::ios::app);
     file << text;
     file.flush();
@@ -323,6 +327,7 @@ class DxpRun {
   dxp::DamExchangeLink link_;
   net::DamExchangeNetwork network_;
   Tally tally_;
+  std::unique_ptr<WorkerTables> writer_tables_ = WorkerTables::Create();
   bool write_failed_ = false;
   QElapsedTimer phase_;
   QElapsedTimer between_games_;

@@ -382,10 +382,12 @@ void DamExchangeLink::WrongMove(const std::string& why) {
 }
 
 void DamExchangeLink::HandleRequest(const GameRequest& request) {
-  request_received_ = true;
   peer_name_ = request.name;
   std::optional<Position> set_up;
+  // A refused request leaves the wait for one running: the peer may send
+  // a better one in time.
   if (!AcceptableRequest(request, set_up)) return;
+  request_received_ = true;
   if (side_ == LinkSide::Connecting) {
     // A request to the connecting side fills the request panel; the user decides.
     display_.ShowPeerRequest(request);

@@ -116,8 +116,8 @@ class DamExchangeLink final : public HalfMoveObserver {
   // --- State --------------------------------------------------------------------
   bool in_game() const { return in_game_; }
   bool awaiting_answer() const { return awaiting_answer_; }
-  // The connection has sent a game request (a listening side closes one
-  // that stays silent too long).
+  // The connection has sent a game request that was not refused (a
+  // listening side closes one that does not in time).
   bool request_received() const { return request_received_; }
   // The peer's GAMEEND of the last game has arrived (or it ended otherwise).
   bool peer_end_received() const { return peer_end_received_; }
