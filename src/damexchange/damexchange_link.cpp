@@ -730,8 +730,8 @@ void DamExchangeLink::EndGameOnTimeLimit() {
 
 void DamExchangeLink::InterruptGame(const std::string& reason) {
   if (!in_game_) return;
-  session_.AbandonRunningDecision();
-  session_.flags.engine_to_move = false;
+  // The local game may go on (the window's user plays on), the engine's
+  // running search with it.
   session_.Log(" DXP game interrupted: " + reason);
   CommentAfterLastMove("game interrupted: " + reason);
   FinishGame(ProgramResult::Unknown, "interrupted: " + reason, EndNotice::None, true);
