@@ -175,6 +175,7 @@ class DxpRun {
       Stop();
     };
     link_.SetWantsNextGame(options_.games > 1);
+    if (!OutputWritable()) return 1;
     if (!Open()) return exit_code_;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [this] { Tick(); });
@@ -297,6 +298,15 @@ class DxpRun {
     stopping_ = true;
     // Let the last messages go out before the loop ends.
     QTimer::singleShot(100, [] { QCoreApplication::quit(); });
+  }
+
+  // The PDN file exists (it is made when it does not) and takes more games.
+  bool OutputWritable() const {
+    if (!options_.out) return true;
+    std::ofstream file(*options_.out, std::ios::binary | std::ios::app);
+    if (file) return true;
+    std::cerr << "velmora-cli dxp: cannot write " << *options_.out << '\n';
+    return false;
   }
 
   // The game just ended goes to the end of the PDN file at once: a run cut

@@ -208,6 +208,15 @@ TEST(CliDxp, ConnectingWhereNothingListensFailsAtOnce) {
   EXPECT_LT(elapsed, std::chrono::seconds(10));
 }
 
+TEST(CliDxp, AnOutputFileThatCannotBeWrittenStopsTheRunBeforeAnyGame) {
+  TemporaryFolder folder;
+  const std::string out = (folder.path() / "no such folder" / "games.pdn").string();
+  const testing::CliOutput output = RunCli("dxp listen --port 0 --home " + folder.path().string() + " --out \"" + out + "\"");
+  EXPECT_EQ(output.exit_code, 1) << output.text;
+  EXPECT_NE(output.text.find("cannot write"), std::string::npos) << output.text;
+  EXPECT_EQ(output.text.find("listening on port"), std::string::npos) << output.text;
+}
+
 // A scripted peer on the listening side: reads the request (and the chat
 // before it: `request` gets them all, joined by "|"), answers with
 // `answer`; then, when there is more to say, sends `then`, waits for the
