@@ -238,10 +238,11 @@ class DxpRun {
     if (stopping_) return;
     if (!options_.listening) DriveConnectingSide();
     // The limit counts from the start of each game; waiting for a
-    // connection does not count.
+    // connection does not count, nor a connection's first request, which
+    // has a wait of its own.
     const bool game_started = link_.in_game() && !was_in_game_;
     was_in_game_ = link_.in_game();
-    if (game_started || (options_.listening && !link_.busy())) phase_.restart();
+    if (game_started || (options_.listening && (!link_.busy() || !link_.request_received()))) phase_.restart();
     if (phase_.elapsed() > options_.game_limit_ms) PhaseTimedOut();
   }
 

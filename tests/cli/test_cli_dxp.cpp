@@ -19,6 +19,7 @@
 #include <fstream>
 #include <future>
 #include <string>
+#include <thread>
 
 #include "support/build_paths.h"
 #include "support/cli_runner.h"
@@ -304,14 +305,16 @@ const std::string kRequestFollowerWhite = "R01" + kPeerName + "W010000A";
 
 TEST(CliDxp, AConnectionWithoutARequestLocksNobodyOutAndTheListenerGoesOn) {
   TemporaryFolder folder;
-  ListeningProgram listener("--movetime 20 --home " + folder.path().string());
+  ListeningProgram listener("--movetime 20 --game-limit 1 --home " + folder.path().string());
   ASSERT_NE(listener.port(), 0);
   {
     // It chats and leaves without asking for a game.
     const Socket chatting = Socket::ConnectedTo(listener.port());
     chatting.Write("Chello" + kNul);
   }
+  // The wait for a request is not the game's time limit.
   const Socket peer = Socket::ConnectedTo(listener.port());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
   peer.Write(kRequestFollowerWhite + kNul);
   // The acceptance ends with NUL like every other message.
   EXPECT_EQ(peer.ReadMessage(), "AVelmora Version 6.55.0.14       0");
