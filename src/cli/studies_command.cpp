@@ -62,6 +62,8 @@ int RunStudies(Arguments& arguments) {
   EndgameOpenOptions open_options;
   open_options.folder = folder;
   const EndgameOpening opening = open_end_db(open_options, protocol);
+  for (const UnusableEndgameFile& file : opening.unusable)
+    std::cerr << "velmora-cli: endgame database " << UnusableFileText(file) << '\n';
   const int complete = opening.databases ? CompletePieceCount(*opening.databases) : 0;
   if (!StudySearchesAvailable(complete)) {
     std::cerr << "velmora-cli studies: the endgame databases in " << folder.string() << " cover " << complete
