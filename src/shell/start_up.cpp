@@ -170,6 +170,8 @@ void ProgramSteps::ReadSettingsAgainAndStartGame(Program& program) {
     settings.selfteaching = false;
     settings.opening_books = false;
   }
+  // A file that could only be opened for reading still serves the book.
+  if (program.position_db_ != nullptr && program.position_db_->read_only()) settings.selfteaching = false;
   if (!report.sound_available) settings.sound = settings.sound_on = false;
   write_back_sound_on(program.folder(), settings.sound_on);
   ApplySettings(program, settings);
