@@ -93,7 +93,8 @@ bool PositionDatabase::Open(DatabaseAccess access) {
 bool PositionDatabase::OpenReadOnly(const std::string& why) {
   const std::filesystem::path file = FileInFolder(kWorkingDbFile);
   if (!FileExists(file)) {
-    Refuse(why.empty() ? "no file " + std::string(kWorkingDbFile) : why + "; no file " + kWorkingDbFile + " to read");
+    Refuse(why.empty() ? "no file " + std::string(kWorkingDbFile) : why + "; no file " + kWorkingDbFile + " to read",
+           FailureCause::ReadOnly);
     return false;
   }
   const RecordTable::OpenResult opened = table_.Open(file, RecordTableName::Working, OpenMode::ReadOnly);
@@ -187,10 +188,10 @@ void PositionDatabase::ReportStoreFailure(std::string_view operation) {
   protocol_.WriteLine(" ERROR maindb15 " + std::string(operation) + " error=" + connection.last_error());
 }
 
-void PositionDatabase::Refuse(std::string reason) {
+void PositionDatabase::Refuse(std::string reason, std::optional<FailureCause> known_cause) {
   refused_ = true;
   refusal_ = std::move(reason);
-  const FailureCause cause = table_.connection().cause();
+  const FailureCause cause = known_cause.value_or(table_.connection().cause());
   table_.Close();
   // A file that another program holds is sound as far as anyone knows:
   // repairing it would take it away from that program. Nor does a full

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -147,7 +148,8 @@ class PositionDatabase {
   // A start-up count; a failing one is logged and shown with its error code.
   long long CountOrReport(const RecordFilter& filter, const char* error_code);
   void CopyOldTable();
-  void Refuse(std::string reason);
+  // `known_cause` when the refusal is not the connection's last failure.
+  void Refuse(std::string reason, std::optional<FailureCause> known_cause = std::nullopt);
   // Opens the existing file for reading only; `why` is what kept it from
   // being opened for writing (empty when the caller only looks).
   bool OpenReadOnly(const std::string& why);
