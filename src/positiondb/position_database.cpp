@@ -38,8 +38,6 @@ bool FileExists(const std::filesystem::path& file) {
   return std::filesystem::exists(file, error);
 }
 
-bool FileWritable(const std::filesystem::path& file) { return ::access(file.c_str(), W_OK) == 0; }
-
 // Failures of a read-write opening after which the file can still be read.
 bool LeavesTheFileReadable(FailureCause cause) {
   return cause == FailureCause::DiskFull || cause == FailureCause::ReadOnly;
@@ -47,7 +45,7 @@ bool LeavesTheFileReadable(FailureCause cause) {
 
 }  // namespace
 
-bool FolderWritable(const std::filesystem::path& folder) { return ::access(folder.c_str(), W_OK) == 0; }
+bool PathWritable(const std::filesystem::path& path) { return ::access(path.c_str(), W_OK) == 0; }
 
 PositionDatabase::PositionDatabase(std::filesystem::path folder, ProtocolSink& protocol, WindowPort& window, bool giveaway)
     : folder_(std::move(folder)),
@@ -70,7 +68,7 @@ bool PositionDatabase::Open(DatabaseAccess access) {
   // there; a read-only file in a writable folder is seen by access too.
   if (!folder_writable(folder_)) return OpenReadOnly("the folder " + folder_.string() + " is read-only");
   const bool exists = FileExists(file);
-  if (exists && !FileWritable(file)) return OpenReadOnly(std::string(kWorkingDbFile) + " is read-only");
+  if (exists && !PathWritable(file)) return OpenReadOnly(std::string(kWorkingDbFile) + " is read-only");
   const RecordTable::OpenResult opened =
       table_.Open(file, RecordTableName::Working, exists ? OpenMode::ExistingReadWrite : OpenMode::CreateReadWrite);
   if (opened.state == RecordTable::OpenState::Refused) {

@@ -52,9 +52,9 @@ struct EntryCounts {
 // created or written), or to learn as well.
 enum class DatabaseAccess { ReadWrite, ReadOnly };
 
-// Whether files can be made and written in `folder` (access(2), which
-// also sees a file system mounted read-only).
-bool FolderWritable(const std::filesystem::path& folder);
+// Whether files can be made and written in a folder, or a file written
+// (access(2), which also sees a file system mounted read-only).
+bool PathWritable(const std::filesystem::path& path);
 
 class PositionDatabase {
  public:
@@ -93,7 +93,7 @@ class PositionDatabase {
 
   // Tells whether the folder can be written; tests put a folder that
   // cannot be in its place.
-  std::function<bool(const std::filesystem::path&)> folder_writable = FolderWritable;
+  std::function<bool(const std::filesystem::path&)> folder_writable = PathWritable;
 
   // Counts the opening and decisive entries of the variant (the start-up
   // figures); a failing count is logged as F2022 / F2023 and shown.
