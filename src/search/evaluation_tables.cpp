@@ -36,7 +36,7 @@ constexpr int kKingValue = 280;
 // What a king is worth in the play of the ordinary game: a flying king
 // controls whole diagonals and is worth well over a man, more than the
 // 280 the auxiliary tables keep.
-constexpr int kPlayingKingValue = 650;
+constexpr int kPlayingKingValue = 500;
 // The give-away tables are scaled up so that square choice outweighs the
 // count of pieces, which matters little when pieces are to be given away.
 constexpr int kGiveAwayScale = 30;
