@@ -46,8 +46,8 @@ TEST(Evaluation, StageTablesHoldTheBaseTablesWithMaterial) {
   BuildWeightTables(tables, EvaluationMode::Standard, Variant::Normal);
   for (int stage = 1; stage <= kStageCount; ++stage) {
     EXPECT_EQ(tables.StageWeight(stage, kWhiteMan, 1), -4 + 200);
-    EXPECT_EQ(tables.StageWeight(stage, kWhiteKing, 1), 10 + 280);   // the long diagonal
-    EXPECT_EQ(tables.StageWeight(stage, kBlackKing, 32), -10 - 280);  // its mirror
+    EXPECT_EQ(tables.StageWeight(stage, kWhiteKing, 1), 10 + 500);   // the long diagonal
+    EXPECT_EQ(tables.StageWeight(stage, kBlackKing, 32), -10 - 500);  // its mirror
     EXPECT_EQ(tables.StageWeight(stage, kBlackMan, 5), -11 - 200);    // rotated from square 28
     EXPECT_EQ(tables.StageWeight(stage, kEmpty, 17), 0);
   }
