@@ -70,7 +70,7 @@ class ClassSolver {
     const PieceCounts c = CountPieces(child);
     if ((side == kWhite ? c.white() : c.black()) == 0) return Outcome{area_.giveaway ? 1 : -1, 0};
     const Index8 index = index_end8(child, side, area_.layout.table);
-    if (!index.indexed) throw std::logic_error("retrograde: a move leads outside the generated classes");
+    if (!index.indexed || !area_.Holds(index.address)) throw std::logic_error("retrograde: a move leads outside the generated classes");
     const std::int8_t byte = area_.at(index.address);
     return Outcome{OutcomeOfDistanceByte(byte), PliesOfDistanceByte(byte, area_.giveaway)};
   }
