@@ -15,10 +15,9 @@
 namespace velmora {
 namespace {
 
-// The solver's state, move count and plies bytes per position, and its
-// queues (a position may be queued more than once, and a queue's vector
-// may be growing).
-constexpr std::uint64_t kSolverBytesPerPosition = 11;
+// The solver's state, move count and plies bytes per position (its queues
+// live in them).
+constexpr std::uint64_t kSolverBytesPerPosition = 3;
 
 std::uint64_t Mib(std::uint64_t bytes) { return (bytes + (1u << 20) - 1) >> 20; }
 
