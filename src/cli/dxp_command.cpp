@@ -297,6 +297,12 @@ class DxpRun {
   void Stop() {
     if (stopping_) return;
     stopping_ = true;
+    // A search still running would hold the event loop inside it, and a
+    // game the peer left stays open on the board, where the engine would
+    // think on the absent peer's time without a limit: the search is
+    // stopped, its move goes nowhere, and the board's game ends here.
+    session_.AbandonRunningDecision();
+    session_.flags.game_over = true;
     // Let the last messages go out before the loop ends.
     QTimer::singleShot(100, [] { QCoreApplication::quit(); });
   }
