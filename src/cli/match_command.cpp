@@ -381,6 +381,11 @@ class MatchWorker {
 
   void EngineGone(int index, const std::string& why) {
     if (phase_ == Phase::Done) return;
+    // Engines that end with the referee's stop are no failure of theirs.
+    if (stop_requested) {
+      Watch();
+      return;
+    }
     const std::string& name = match_.options().engines[static_cast<std::size_t>(index)].name;
     std::cerr << "velmora-cli match: " << name << ' ' << why << std::endl;
     if (!match_.options().restart) match_.CutShort(name + ' ' + why);
@@ -430,6 +435,8 @@ class MatchWorker {
     if (phase_ == Phase::Done) return;
     phase_ = Phase::Done;
     watch_.stop();
+    // All are told first, so that they end side by side.
+    for (auto& e : engines_) e->Close();
     for (auto& e : engines_) e->Stop();
     match_.WorkerDone();
   }

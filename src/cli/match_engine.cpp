@@ -1,6 +1,8 @@
 // Starting, talking to and stopping one engine of a match.
 #include "cli/match_engine.h"
 
+#include <unistd.h>
+
 #include <sstream>
 #include <vector>
 
@@ -11,12 +13,17 @@ namespace {
 constexpr std::size_t kKeptErrorBytes = 8192;
 constexpr int kShownErrorLines = 3;
 constexpr int kEndWaitMs = 3000;
+constexpr int kExitWaitMs = 500;
+const std::string kPortAnnouncement = "listening on port ";
 
 }  // namespace
 
 MatchEngine::MatchEngine(const EngineSpec& spec, long long default_movetime_ms, Events events)
     : spec_(spec), default_movetime_ms_(default_movetime_ms), events_(std::move(events)) {
   process_.setStandardOutputFile(QProcess::nullDevice());
+  // Its own process group: a Ctrl+C at the terminal stops the referee,
+  // which then ends the games in order, and not the engines under it.
+  process_.setChildProcessModifier([] { ::setpgid(0, 0); });
   QObject::connect(&process_, &QProcess::readyReadStandardError, [this] { ReadProcessErrors(); });
   QObject::connect(&process_, &QProcess::finished,
                    [this](int exit_code, QProcess::ExitStatus status) { ProcessEnded(exit_code, status); });
@@ -29,6 +36,8 @@ MatchEngine::MatchEngine(const EngineSpec& spec, long long default_movetime_ms, 
   });
   QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { ReadMessages(); });
   QObject::connect(&socket_, &QTcpSocket::disconnected, [this] {
+    // A process that dies closes its connection first: its end tells more.
+    if (!gone_ && !stopping_ && process_.waitForFinished(kExitWaitMs)) return;
     if (!gone_) Gone("closed the connection");
   });
 }
@@ -61,10 +70,17 @@ void MatchEngine::Start() {
   process_.start(words.empty() ? QString() : QString::fromStdString(words.front()), arguments);
 }
 
-void MatchEngine::Stop() {
+void MatchEngine::Close() {
   // The end the referee asked for is no failure of the engine.
   stopping_ = true;
+  // What is still to be sent (the last GAMEEND) goes out first.
+  socket_.flush();
   socket_.disconnectFromHost();
+  if (socket_.state() != QAbstractSocket::UnconnectedState) socket_.waitForDisconnected(kExitWaitMs);
+}
+
+void MatchEngine::Stop() {
+  Close();
   if (process_.state() == QProcess::NotRunning) return;
   if (!process_.waitForFinished(kEndWaitMs)) process_.kill();
   process_.waitForFinished(1000);
@@ -78,11 +94,10 @@ void MatchEngine::Send(const std::string& message) {
 
 void MatchEngine::ReadProcessErrors() {
   errors_ += process_.readAllStandardError().toStdString();
-  const std::string announcement = "listening on port ";
   if (port_ == 0) {
-    const std::size_t at = errors_.find(announcement);
+    const std::size_t at = errors_.find(kPortAnnouncement);
     if (at != std::string::npos && errors_.find('\n', at) != std::string::npos) {
-      port_ = std::atoi(errors_.c_str() + at + announcement.size());
+      port_ = std::atoi(errors_.c_str() + at + kPortAnnouncement.size());
       socket_.connectToHost("127.0.0.1", static_cast<quint16>(port_));
     }
   }
@@ -118,7 +133,7 @@ std::string MatchEngine::LastErrorLines() const {
   std::string line;
   while (std::getline(text, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line);
+    if (line.find_first_not_of(' ') != std::string::npos && !line.starts_with(kPortAnnouncement)) lines.push_back(line);
   }
   std::string last;
   const std::size_t first = lines.size() > kShownErrorLines ? lines.size() - kShownErrorLines : 0;

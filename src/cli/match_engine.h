@@ -28,6 +28,8 @@ class MatchEngine {
   MatchEngine& operator=(const MatchEngine&) = delete;
 
   void Start();
+  // Ends the connection; the engine is expected to end on its own.
+  void Close();
   // Ends the connection and the process (the engine ends on its own when
   // the connection closes; it is killed when it does not).
   void Stop();

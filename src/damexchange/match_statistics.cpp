@@ -58,6 +58,8 @@ EloEstimate estimate_from(const std::vector<Sample>& samples) {
   const double clean_bound = elo_of_score(std::pow(kOneSidedError, 1.0 / m.n));
   if (m.mean >= 1) return {EloEstimate::Kind::AtLeast, kInfinity, clean_bound, kInfinity};
   if (m.mean <= 0) return {EloEstimate::Kind::AtMost, -kInfinity, -kInfinity, -clean_bound};
+  // Every sample alike (all pairs drawn, say): the spread is unknown.
+  if (m.variance <= 0) return {EloEstimate::Kind::Interval, elo_of_score(m.mean), -kInfinity, kInfinity};
   const double error = kZ95 * std::sqrt(m.variance / m.n);
   return {EloEstimate::Kind::Interval, elo_of_score(m.mean), elo_of_score(m.mean - error),
           elo_of_score(m.mean + error)};
@@ -75,7 +77,8 @@ std::vector<Sample> pair_samples(const PairScore& score, double empty_count) {
 std::string number_text(double value) {
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
+  // Nothing that rounds to zero is shown as "-0.0".
+  std::snprintf(text, sizeof text, "%.1f", std::fabs(value) < 0.05 ? 0.0 : value);
   return text;
 }
 

@@ -236,7 +236,11 @@ void RefereedGame::Claim(int engine, const GameEnd& end) {
   if (!accepted_[static_cast<std::size_t>(engine)]) return;
   end_heard_[static_cast<std::size_t>(engine)] = true;
   const ClaimJudgement judged = judge_claim(end.reason, side_of(engine), prover_.Prove(positions_));
-  Finish(judged.result, judged.stands ? judged.reason : name_of(engine) + " lost: " + judged.reason);
+  if (end.reason == EndReason::SenderLoses) {
+    Finish(judged.result, name_of(engine) + " resigned");
+  } else {
+    Finish(judged.result, judged.stands ? judged.reason : name_of(engine) + " lost: " + judged.reason);
+  }
 }
 
 std::vector<Outgoing> RefereedGame::PlayMove(int engine, const MoveMessage& move, long long now_ms) {

@@ -158,7 +158,7 @@ TEST(DxpReferee, AClaimTheGameDoesNotProveLosesForTheClaimant) {
       {"E30", RefereeResult::WhiteWins, "B lost: Black claimed a win the position does not prove (not decided)"},
       {"E20", RefereeResult::WhiteWins, "B lost: Black claimed a draw the position does not prove (not decided)"},
       {"E00", RefereeResult::WhiteWins, "B lost: Black ended the game without a result"},
-      {"E10", RefereeResult::WhiteWins, "Black resigned"},
+      {"E10", RefereeResult::WhiteWins, "B resigned"},
   };
   for (const Case& c : cases) {
     RefereeFixture f;
@@ -185,8 +185,8 @@ TEST(DxpReferee, AProvenClaimAndARuleDrawEndTheGame) {
   EXPECT_EQ(win.game.how(), "no move left");
   // Two kings stepping to and fro: the third time the position stands the
   // referee ends the game, and a late claim changes nothing.
-  RefereeFixture shuffle(OpeningAt("W:WK29:BK4"));
-  const std::array<std::string, 4> cycle = {"M00002925" "00", "M00000408" "00", "M00002529" "00", "M00000804" "00"};
+  RefereeFixture shuffle(OpeningAt("W:WK30:BK3"));
+  const std::array<std::string, 4> cycle = {"M00003026" "00", "M00000307" "00", "M00002630" "00", "M00000703" "00"};
   for (int half_move = 0; half_move < 8; ++half_move)
     shuffle.game.FromEngine(half_move % 2, cycle[static_cast<std::size_t>(half_move % 4)], 10 * half_move);
   EXPECT_EQ(shuffle.game.result(), RefereeResult::Draw);

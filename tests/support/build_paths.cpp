@@ -12,4 +12,9 @@ const std::string& CliPath() {
   return path;
 }
 
+const std::string& FakeEnginePath() {
+  static const std::string path = VELMORA_FAKE_ENGINE_PATH;
+  return path;
+}
+
 }  // namespace velmora::testing
