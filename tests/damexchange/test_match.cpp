@@ -5,6 +5,7 @@
 
 #include "damexchange/game_end_claims.h"
 #include "damexchange/match_statistics.h"
+#include "damexchange/opening_files.h"
 #include "endgame/egdb_generation.h"
 #include "damexchange/refereed_game.h"
 #include "records/notation.h"
@@ -100,6 +101,38 @@ TEST(DxpMatch, OpeningsAreBalancedAndReadFromMovesOrFen) {
   EXPECT_FALSE(read_opening("W:W99:B1", read, error));
   ASSERT_TRUE(read_opening("B:W18:B14", read, error)) << error;
   EXPECT_EQ(read.side_to_move, kBlack);
+}
+
+TEST(DxpMatch, OpeningFilesHoldPdnGamesOrOneOpeningALine) {
+  const OpeningsRead pdn = read_openings_text(
+      "[Event \"x\"]\n[FEN \"W:W21,22:B9,10\"]\n\n1. 22-18 {a comment} 10-14 (10-15 2. 21-17) *\n\n"
+      "[Event \"y\"]\n1.22-18 11-15 2.18x11 8x15 1/2-1/2\n");
+  ASSERT_TRUE(pdn.ok) << pdn.error;
+  ASSERT_EQ(pdn.openings.size(), 2u);
+  EXPECT_EQ(pdn.openings[0].side_to_move, kWhite);
+  EXPECT_EQ(pdn.openings[0].position[square_from_number(18)], kWhiteMan);
+  EXPECT_EQ(pdn.openings[0].position[square_from_number(14)], kBlackMan);
+  EXPECT_EQ(pdn.openings[1].position.CountPieces(kWhite), 11);
+  const OpeningsRead lines = read_openings_text("# two\nW:W21:B9\r\n\n22-18 11-15\n");
+  ASSERT_TRUE(lines.ok) << lines.error;
+  EXPECT_EQ(lines.openings.size(), 2u);
+  EXPECT_EQ(read_openings_text("22-18\n22-19\n").error, "line 2: not a legal move: 22-19");
+  EXPECT_EQ(read_openings_text("[Event \"x\"]\n1. 22-18 22-19 *\n").error, "game 1: not a legal move: 22-19");
+  EXPECT_EQ(read_openings_text("# nothing\n").error, "no opening in it");
+
+  // The seed decides the order, the same every time.
+  std::vector<Opening> first = built_in_openings(), again = first, other = first;
+  shuffle_openings(first, 7);
+  shuffle_openings(again, 7);
+  shuffle_openings(other, 8);
+  const auto texts = [](const std::vector<Opening>& openings) {
+    std::vector<std::string> t;
+    for (const Opening& o : openings) t.push_back(o.text);
+    return t;
+  };
+  EXPECT_EQ(texts(first), texts(again));
+  EXPECT_NE(texts(first), texts(other));
+  EXPECT_NE(texts(first), texts(built_in_openings()));
 }
 
 const std::string kAccept = "A" + padded_name("x") + "0";
