@@ -44,7 +44,7 @@ const std::vector<Command>& Commands() {
       {"dxp", RunDxp,
        "dxp listen [--port P] [--games N] [--movetime MS] [--depth D] [--game-limit S] [--accept-remote] [--home DIR] [--out FILE]\n"
        "  velmora-cli dxp connect HOST [--port P] [--color W|Z] [--games N] [--movetime MS] [--game-limit S] "
-       "[--home DIR] [--out FILE]"},
+       "[--chat TEXT] [--home DIR] [--out FILE]"},
       {"match", RunMatch,
        "match --engine \"name=A cmd=CMD [tc=MOVES/SECONDS+INC] [movetime=MS] [depth=D] [home=DIR]\" --engine ... "
        "[--gauntlet] [--games N] [--movetime MS] [--time-margin MS] [--openings FILE] [--seed S] [--concurrency K] "
