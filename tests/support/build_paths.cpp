@@ -1,5 +1,10 @@
 #include "support/build_paths.h"
 
+// Only the core tests build the fake engine beside them.
+#ifndef VELMORA_FAKE_ENGINE_PATH
+#define VELMORA_FAKE_ENGINE_PATH ""
+#endif
+
 namespace velmora::testing {
 
 const std::string& TestDataFolder() {
