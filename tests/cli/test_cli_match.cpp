@@ -149,6 +149,19 @@ TEST(CliMatch, NoGameIsLostAndAMatchResumes) {
   EXPECT_NE(other.text.find("not a game of this match"), std::string::npos) << other.text;
 }
 
+// One pair lost twice already accepts H0 (llr -3.9); with three games
+// running at once the stop still lets every pair begun finish.
+TEST(CliMatch, AnSprtStopWaitsForThePairToFinish) {
+  TemporaryFolder folder;
+  const testing::CliOutput output = FakeMatch("--behaviour resign", "--games 100 --concurrency 3 --sprt 0,10",
+                                              (folder.path() / "m.pdn").string());
+  EXPECT_EQ(output.exit_code, 0) << output.text;
+  EXPECT_NE(output.text.find(" elo0 0.0 elo1 10.0 H0 accepted\n"), std::string::npos) << output.text;
+  const std::size_t games = Count(output.text, "\ngame ");
+  EXPECT_EQ(games % 2, 0u) << output.text;
+  EXPECT_LT(games, 10u) << output.text;
+}
+
 TEST(CliMatch, MoreEnginesPlayARoundRobinOrAGauntlet) {
   TemporaryFolder folder;
   const std::string engines = " --engine \"name=P " + Fake() + "\" --engine \"name=Q " + Fake() +
