@@ -180,6 +180,7 @@ class DxpRun {
       Stop();
     };
     link_.SetWantsNextGame(options_.games > 1);
+    if (!OutputWritable()) return 1;
     if (!Open()) return exit_code_;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [this] { Tick(); });
@@ -242,10 +243,11 @@ class DxpRun {
     if (stopping_) return;
     if (!options_.listening) DriveConnectingSide();
     // The limit counts from the start of each game; waiting for a
-    // connection does not count.
+    // connection does not count, nor a connection's first request, which
+    // has a wait of its own.
     const bool game_started = link_.in_game() && !was_in_game_;
     was_in_game_ = link_.in_game();
-    if (game_started || (options_.listening && !link_.busy())) phase_.restart();
+    if (game_started || (options_.listening && (!link_.busy() || !link_.request_received()))) phase_.restart();
     if (phase_.elapsed() > options_.game_limit_ms) PhaseTimedOut();
   }
 
@@ -302,6 +304,15 @@ class DxpRun {
     stopping_ = true;
     // Let the last messages go out before the loop ends.
     QTimer::singleShot(100, [] { QCoreApplication::quit(); });
+  }
+
+  // The PDN file exists (it is made when it does not) and takes more games.
+  bool OutputWritable() const {
+    if (!options_.out) return true;
+    std::ofstream file(*options_.out, std::ios::binary | std::ios::app);
+    if (file) return true;
+    std::cerr << "velmora-cli dxp: cannot write " << *options_.out << '\n';
+    return false;
   }
 
   // The game just ended goes to the end of the PDN file at once: a run cut

@@ -167,6 +167,7 @@ int RunEgdbInfo(Arguments& arguments) {
   } else {
     std::cout << "16: missing\n";
   }
+  for (const UnusableEndgameFile& file : opening.unusable) std::cout << "unusable " << UnusableFileText(file) << '\n';
   std::cout << "memory: physical_mib " << opening.budget.physical_mib << " total_memory " << opening.budget.total_memory
             << " transposition_entries " << opening.plan.transposition_entries << std::endl;
   return 0;
@@ -298,6 +299,8 @@ int RunEgdbCheck(Arguments& arguments) {
   arguments.Positionals();
   EndgameFiles& db = *open->opening.databases;
   if (db.form != Base8Form::Flat || !db.verification) {
+    for (const UnusableEndgameFile& file : open->opening.unusable)
+      std::cout << "unusable " << UnusableFileText(file) << '\n';
     std::cerr << "egdb check needs a flat 8-piece file with its checksum file\n";
     return 1;
   }
@@ -318,7 +321,11 @@ int RunEgdbCheck(Arguments& arguments) {
   std::cout << "checked classes " << checked << " refused " << refused << " time_ms "
             << static_cast<long long>(seconds * 1000) << " slowest_class_ms " << static_cast<long long>(slowest * 1000)
             << std::endl;
-  return refused > 0 ? 1 : 0;
+  // A file the opening could not use (empty, truncated, damaged) has no
+  // class to refuse, yet the databases are not sound.
+  for (const UnusableEndgameFile& file : open->opening.unusable) std::cout << "unusable " << UnusableFileText(file) << '\n';
+  std::cout.flush();
+  return refused > 0 || !open->opening.unusable.empty() ? 1 : 0;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <future>
 #include <string>
+#include <thread>
 
 #include "support/build_paths.h"
 #include "support/cli_runner.h"
@@ -208,6 +209,15 @@ TEST(CliDxp, ConnectingWhereNothingListensFailsAtOnce) {
   EXPECT_LT(elapsed, std::chrono::seconds(10));
 }
 
+TEST(CliDxp, AnOutputFileThatCannotBeWrittenStopsTheRunBeforeAnyGame) {
+  TemporaryFolder folder;
+  const std::string out = (folder.path() / "no such folder" / "games.pdn").string();
+  const testing::CliOutput output = RunCli("dxp listen --port 0 --home " + folder.path().string() + " --out \"" + out + "\"");
+  EXPECT_EQ(output.exit_code, 1) << output.text;
+  EXPECT_NE(output.text.find("cannot write"), std::string::npos) << output.text;
+  EXPECT_EQ(output.text.find("listening on port"), std::string::npos) << output.text;
+}
+
 // A scripted peer on the listening side: reads the request (and the chat
 // before it: `request` gets them all, joined by "|"), answers with
 // `answer`; then, when there is more to say, sends `then`, waits for the
@@ -295,14 +305,16 @@ const std::string kRequestFollowerWhite = "R01" + kPeerName + "W010000A";
 
 TEST(CliDxp, AConnectionWithoutARequestLocksNobodyOutAndTheListenerGoesOn) {
   TemporaryFolder folder;
-  ListeningProgram listener("--movetime 20 --home " + folder.path().string());
+  ListeningProgram listener("--movetime 20 --game-limit 1 --home " + folder.path().string());
   ASSERT_NE(listener.port(), 0);
   {
     // It chats and leaves without asking for a game.
     const Socket chatting = Socket::ConnectedTo(listener.port());
     chatting.Write("Chello" + kNul);
   }
+  // The wait for a request is not the game's time limit.
   const Socket peer = Socket::ConnectedTo(listener.port());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
   peer.Write(kRequestFollowerWhite + kNul);
   // The acceptance ends with NUL like every other message.
   EXPECT_EQ(peer.ReadMessage(), "AVelmora Version 6.55.0.14       0");

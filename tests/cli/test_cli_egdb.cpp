@@ -164,5 +164,31 @@ TEST(CliEgdbGenerate, GeneratesThenVerifiesAndReportsDamage) {
   EXPECT_NE(checked.text.find("checked classes 9 refused 1 "), std::string::npos) << checked.text;
 }
 
+// A database file cut short: `egdb check` fails and names it, and `go`
+// says on its error stream which file it plays without.
+TEST(CliEgdbCheck, NamesTruncatedFilesAndFails) {
+  testing::TemporaryFolder folder;
+  const std::string dir = " --dir " + folder.path().string();
+  ASSERT_EQ(RunCli("egdb generate" + dir + " --max-pieces 3 --threads 2").exit_code, 0);
+  const std::string distance = testing::ReadFile(folder / kDistanceFileName);
+  const std::string flat = testing::ReadFile(folder / kFlatFileName);
+  for (const std::size_t size : {std::size_t{0}, distance.size() / 2}) {
+    testing::WriteFile(folder / kDistanceFileName, distance.substr(0, size));
+    const testing::CliOutput checked = RunCli("egdb check" + dir);
+    EXPECT_EQ(checked.exit_code, 1) << checked.text;
+    EXPECT_NE(checked.text.find("unusable Velmo_e8_i1.vdb not used: truncated"), std::string::npos) << checked.text;
+  }
+  testing::WriteFile(folder / kDistanceFileName, distance);
+  testing::WriteFile(folder / kFlatFileName, flat.substr(0, flat.size() / 2));
+  const testing::CliOutput checked = RunCli("egdb check" + dir);
+  EXPECT_EQ(checked.exit_code, 1) << checked.text;
+  EXPECT_NE(checked.text.find("unusable Velmo_e8f.vdb not used: truncated"), std::string::npos) << checked.text;
+
+  const testing::CliOutput go = RunCli("go --depth 2 --home " + folder.path().string() + " --fen W:WK22:B18");
+  EXPECT_EQ(go.exit_code, 0) << go.text;
+  EXPECT_NE(go.text.find("velmora-cli: endgame database Velmo_e8f.vdb not used: truncated"), std::string::npos)
+      << go.text;
+}
+
 }  // namespace
 }  // namespace velmora
