@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -25,7 +24,7 @@
 #include "cli/match_options.h"
 #include "damexchange/game_end_claims.h"
 #include "damexchange/match_record.h"
-#include "damexchange/match_statistics.h"
+#include "damexchange/match_tally.h"
 #include "damexchange/opening_files.h"
 #include "endgame/open_end_db.h"
 #include "shell/protocol_sink.h"
@@ -69,208 +68,66 @@ std::vector<dxp::Opening> ReadOpenings(const MatchOptions& options, std::uint64_
   return openings;
 }
 
-// One game of the schedule.
-struct ScheduledGame {
-  int number = 0;   // from 0; the PDN's round is number + 1
-  int pairing = 0;  // index into the pairings
-  int white = 0;    // engine indexes
-  int black = 0;
-  int opening = 0;
-};
+dxp::MatchPlan PlanOf(const MatchOptions& options, int openings) {
+  dxp::MatchPlan plan;
+  for (const EngineSpec& engine : options.engines) plan.names.push_back(engine.name);
+  plan.gauntlet = options.gauntlet;
+  plan.games_per_pairing = options.games;
+  plan.openings = openings;
+  plan.sprt = options.sprt;
+  return plan;
+}
 
-// The score of one pairing, from its first engine's side.
-struct PairingScore {
-  dxp::MatchScore games;
-  dxp::PairScore pairs;
-  std::map<int, double> first_of_pair;  // pair number -> the first engine's points in the first game played
-};
-
-// The schedule, the scores and the output of the whole match.
+// The whole match: its tally, its openings and its output.
 class Match {
  public:
   Match(const MatchOptions& options, std::vector<dxp::Opening> openings, std::uint64_t seed)
       : options_(options),
         openings_(std::move(openings)),
         seed_(seed),
-        pairings_(match_pairings(static_cast<int>(options.engines.size()), options.gauntlet)),
-        scores_(pairings_.size()) {
-    const long long pairs_per_pairing = options.games / 2;
-    for (long long k = 0; k < pairs_per_pairing; ++k)
-      for (std::size_t p = 0; p < pairings_.size(); ++p)
-        for (int colour = 0; colour < 2; ++colour) {
-          ScheduledGame game;
-          game.number = static_cast<int>(schedule_.size());
-          game.pairing = static_cast<int>(p);
-          game.white = colour == 0 ? pairings_[p].first : pairings_[p].second;
-          game.black = colour == 0 ? pairings_[p].second : pairings_[p].first;
-          game.opening = static_cast<int>(k % static_cast<long long>(openings_.size()));
-          schedule_.push_back(game);
-        }
-    taken_.assign(schedule_.size(), false);
-  }
+        tally_(PlanOf(options, static_cast<int>(openings_.size()))) {}
 
   const MatchOptions& options() const { return options_; }
-  const dxp::Opening& opening(const ScheduledGame& game) const { return openings_[static_cast<std::size_t>(game.opening)]; }
-
-  // Counts the games of an earlier run of this match; false with `error`
-  // when they do not belong to it.
-  bool Resume(const dxp::MatchRecord& record, std::string& error) {
-    for (const dxp::RecordedGame& recorded : record.games) {
-      const int number = recorded.round - 1;
-      if (number < 0 || number >= static_cast<int>(schedule_.size())) continue;
-      const ScheduledGame& game = schedule_[static_cast<std::size_t>(number)];
-      if (recorded.white != name(game.white) || recorded.black != name(game.black)) {
-        error = "round " + std::to_string(recorded.round) + " of the file is " + recorded.white + " - " + recorded.black +
-                ", not a game of this match";
-        return false;
-      }
-      if (recorded.result == dxp::RefereeResult::Unproven || taken_[static_cast<std::size_t>(number)]) continue;
-      taken_[static_cast<std::size_t>(number)] = true;
-      ++resumed_;
-      Count(game, recorded.result);
-    }
-    return true;
+  dxp::MatchTally& tally() { return tally_; }
+  const dxp::Opening& opening(const dxp::ScheduledGame& game) const {
+    return openings_[static_cast<std::size_t>(game.opening)];
   }
-  int resumed() const { return resumed_; }
+  const std::string& name(int engine) const { return tally_.name(engine); }
 
-  // The next game to play, or nullptr when none is left. After a stop by
-  // the SPRT the second game of a pair already begun is still played.
-  const ScheduledGame* TakeGame() {
-    if (cut_short_) return nullptr;
-    for (std::size_t n = 0; n < schedule_.size(); ++n) {
-      if (taken_[n]) continue;
-      const bool partner_taken = taken_[n ^ 1];
-      if (sprt_stopped_ && !partner_taken) continue;
-      taken_[n] = true;
-      return &schedule_[n];
-    }
-    return nullptr;
-  }
-
-  void Report(const ScheduledGame& game, const dxp::RefereedGame& refereed) {
-    WriteGame(game, refereed);
-    if (refereed.result() != dxp::RefereeResult::Unproven) Count(game, refereed.result());
-    const PairingScore& score = scores_[static_cast<std::size_t>(game.pairing)];
-    const int first = pairings_[static_cast<std::size_t>(game.pairing)].first;
-    std::cout << "game " << game.number + 1 << '/' << schedule_.size() << " white " << name(game.white) << " black "
-              << name(game.black) << " opening " << game.opening + 1 << ": " << dxp::result_token(refereed.result())
-              << " (" << refereed.how() << ")  " << name(first) << ' ' << score.games.wins << '-' << score.games.draws
-              << '-' << score.games.losses << std::endl;
-    if (options_.sprt && !sprt_stopped_) {
-      const dxp::SprtResult test = dxp::sprt(scores_[0].pairs, options_.sprt->first, options_.sprt->second);
-      sprt_stopped_ = test.verdict != dxp::SprtVerdict::Continue;
-    }
+  // The game is written, counted and shown.
+  void Report(const dxp::ScheduledGame& game, const dxp::RefereedGame& refereed) {
+    const std::string tags = "[" + std::string(dxp::kSeedTag) + " \"" + std::to_string(seed_) + "\"]\n";
+    pdn_ << refereed.Pdn(kEvent, game.number + 1, tags);
+    pdn_.flush();
+    if (!pdn_) CutShort("cannot write " + options_.out);
+    tally_.Count(game, refereed.result());
+    std::cout << tally_.ProgressLine(game, refereed.result(), refereed.how()) << std::endl;
   }
 
   // An engine failed and is not restarted, or the match was stopped: no
   // new game begins, and the match ends with a failure.
   void CutShort(const std::string& why) {
-    if (!cut_short_) std::cerr << "velmora-cli match: cut short: " << why << std::endl;
-    cut_short_ = true;
+    if (!tally_.cut_short()) std::cerr << "velmora-cli match: cut short: " << why << std::endl;
+    tally_.CutShort();
   }
-  bool cut_short() const { return cut_short_; }
-
-  const std::string& name(int engine) const { return options_.engines[static_cast<std::size_t>(engine)].name; }
 
   void WorkerDone() {
     if (++workers_done_ < options_.concurrency) return;
-    PrintSummary();
+    std::cout << tally_.Summary() << std::flush;
     QCoreApplication::quit();
   }
 
-  bool pdn_open() const { return static_cast<bool>(pdn_); }
-  void OpenPdn() { pdn_.open(options_.out, std::ios::binary | std::ios::app); }
+  bool OpenPdn() {
+    pdn_.open(options_.out, std::ios::binary | std::ios::app);
+    return static_cast<bool>(pdn_);
+  }
 
  private:
-  void WriteGame(const ScheduledGame& game, const dxp::RefereedGame& refereed) {
-    const std::string tags = "[" + std::string(dxp::kSeedTag) + " \"" + std::to_string(seed_) + "\"]\n";
-    pdn_ << refereed.Pdn(kEvent, game.number + 1, tags);
-    pdn_.flush();
-    if (!pdn_) CutShort("cannot write " + options_.out);
-  }
-
-  void Count(const ScheduledGame& game, dxp::RefereeResult result) {
-    PairingScore& score = scores_[static_cast<std::size_t>(game.pairing)];
-    const bool first_is_white = pairings_[static_cast<std::size_t>(game.pairing)].first == game.white;
-    double first = 0.5;
-    if (result == dxp::RefereeResult::WhiteWins) first = first_is_white ? 1 : 0;
-    if (result == dxp::RefereeResult::BlackWins) first = first_is_white ? 0 : 1;
-    score.games.Add(first);
-    points_[game.white] += result == dxp::RefereeResult::WhiteWins ? 1 : result == dxp::RefereeResult::Draw ? 0.5 : 0;
-    points_[game.black] += result == dxp::RefereeResult::BlackWins ? 1 : result == dxp::RefereeResult::Draw ? 0.5 : 0;
-    ++played_[game.white];
-    ++played_[game.black];
-    cross_[{game.white, game.black}] += result == dxp::RefereeResult::WhiteWins ? 1 : result == dxp::RefereeResult::Draw ? 0.5 : 0;
-    cross_[{game.black, game.white}] += result == dxp::RefereeResult::BlackWins ? 1 : result == dxp::RefereeResult::Draw ? 0.5 : 0;
-    const int pair = game.number / 2;
-    if (const auto other = score.first_of_pair.find(pair); other != score.first_of_pair.end()) {
-      score.pairs.Add(other->second, first);
-      score.first_of_pair.erase(other);
-    } else {
-      score.first_of_pair[pair] = first;
-    }
-  }
-
-  void PrintSummary() {
-    if (pairings_.size() == 1) {
-      PrintPairing(0, "score " + name(0));
-    } else {
-      for (std::size_t p = 0; p < pairings_.size(); ++p)
-        PrintPairing(p, "score " + name(pairings_[p].first) + " vs " + name(pairings_[p].second));
-      PrintCrossTable();
-    }
-    std::fflush(stdout);
-  }
-
-  void PrintPairing(std::size_t p, const std::string& label) {
-    const PairingScore& score = scores_[p];
-    std::printf("%s %d-%d-%d points %.1f/%d\n", label.c_str(), score.games.wins, score.games.draws, score.games.losses,
-                score.games.points(), score.games.games());
-    std::printf("elo %s trinomial\n", dxp::elo_text(dxp::estimate_elo(score.games)).c_str());
-    std::printf("elo %s pentanomial pairs %s\n", dxp::elo_text(dxp::estimate_elo(score.pairs)).c_str(),
-                score.pairs.text().c_str());
-    if (options_.sprt) {
-      const dxp::SprtResult test = dxp::sprt(score.pairs, options_.sprt->first, options_.sprt->second);
-      std::printf("llr %.3f bounds [%.3f, %.3f] elo0 %.1f elo1 %.1f %s\n", test.llr, test.lower_bound, test.upper_bound,
-                  options_.sprt->first, options_.sprt->second, dxp::verdict_text(test.verdict).c_str());
-    }
-  }
-
-  // Each engine's points against each other engine, then its total.
-  void PrintCrossTable() {
-    const int engines = static_cast<int>(options_.engines.size());
-    std::size_t width = 6;
-    for (int e = 0; e < engines; ++e) width = std::max(width, name(e).size() + 1);
-    std::printf("%-*s", static_cast<int>(width), "table");
-    for (int e = 0; e < engines; ++e) std::printf(" %*s", static_cast<int>(width), name(e).c_str());
-    std::printf("  points\n");
-    for (int e = 0; e < engines; ++e) {
-      std::printf("%-*s", static_cast<int>(width), name(e).c_str());
-      for (int o = 0; o < engines; ++o) {
-        const auto cell = cross_.find({e, o});
-        const bool met = e != o && (cross_.count({e, o}) > 0 || cross_.count({o, e}) > 0);
-        char text[32];
-        std::snprintf(text, sizeof text, "%.1f", cell == cross_.end() ? 0.0 : cell->second);
-        std::printf(" %*s", static_cast<int>(width), met ? text : "-");
-      }
-      std::printf("  %.1f/%d\n", points_[e], played_[e]);
-    }
-  }
-
   const MatchOptions& options_;
   std::vector<dxp::Opening> openings_;
   std::uint64_t seed_;
-  std::vector<std::pair<int, int>> pairings_;
-  std::vector<ScheduledGame> schedule_;
-  std::vector<bool> taken_;
-  std::vector<PairingScore> scores_;
-  std::map<int, double> points_;
-  std::map<int, int> played_;
-  std::map<std::pair<int, int>, double> cross_;
+  dxp::MatchTally tally_;
   std::ofstream pdn_;
-  int resumed_ = 0;
-  bool sprt_stopped_ = false;
-  bool cut_short_ = false;
   int workers_done_ = 0;
 };
 
@@ -301,7 +158,7 @@ class MatchWorker {
 
   void NextGame() {
     if (phase_ == Phase::Done) return;
-    scheduled_ = match_.TakeGame();
+    scheduled_ = match_.tally().TakeGame();
     if (scheduled_ == nullptr) {
       Done();
       return;
@@ -445,7 +302,7 @@ class MatchWorker {
   const MatchClock& clock_;
   dxp::GameEndProver prover_;
   std::vector<std::unique_ptr<MatchEngine>> engines_;
-  const ScheduledGame* scheduled_ = nullptr;
+  const dxp::ScheduledGame* scheduled_ = nullptr;
   std::unique_ptr<dxp::RefereedGame> game_;
   QTimer watch_;
   Phase phase_ = Phase::WaitingForEngines;
@@ -494,17 +351,16 @@ int RunMatch(Arguments& arguments) {
 
   Match match(options, std::move(openings), seed);
   std::string error;
-  if (!match.Resume(earlier, error)) {
+  if (!match.tally().Resume(earlier, error)) {
     std::cerr << "velmora-cli match: cannot resume from " << options.out << ": " << error << '\n';
     return 1;
   }
-  match.OpenPdn();
-  if (!match.pdn_open()) {
+  if (!match.OpenPdn()) {
     std::cerr << "velmora-cli match: cannot write " << options.out << '\n';
     return 1;
   }
   std::cout << "seed " << seed << " openings " << (options.openings_file ? *options.openings_file : "built-in");
-  if (options.resume) std::cout << " resumed " << match.resumed() << " games";
+  if (options.resume) std::cout << " resumed " << match.tally().resumed() << " games";
   std::cout << std::endl;
 
   std::signal(SIGINT, RequestStop);
@@ -515,7 +371,7 @@ int RunMatch(Arguments& arguments) {
     workers.push_back(std::make_unique<MatchWorker>(match, clock, endgames.databases.get()));
   QCoreApplication::exec();
   workers.clear();
-  return match.cut_short() ? 1 : 0;
+  return match.tally().cut_short() ? 1 : 0;
 }
 
 }  // namespace velmora::cli

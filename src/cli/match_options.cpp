@@ -174,14 +174,6 @@ std::vector<std::string> engine_launch_words(const std::vector<std::string>& com
   return words;
 }
 
-std::vector<std::pair<int, int>> match_pairings(int engines, bool gauntlet) {
-  std::vector<std::pair<int, int>> pairings;
-  for (int i = 0; i < engines; ++i)
-    for (int j = i + 1; j < engines; ++j)
-      if (!gauntlet || i == 0) pairings.emplace_back(i, j);
-  return pairings;
-}
-
 MatchOptions TakeMatchOptions(Arguments& arguments) {
   MatchOptions options;
   TakeEngines(arguments, options);

@@ -63,8 +63,4 @@ std::vector<std::string> engine_launch_words(const std::vector<std::string>& com
 // moves of the period fit in its time, the increment mostly spent.
 long long movetime_for_clock(const dxp::TimeControl& clock);
 
-// The pairings of a match: two engines one pairing; more, a round robin,
-// or with `gauntlet` the first against each of the rest.
-std::vector<std::pair<int, int>> match_pairings(int engines, bool gauntlet);
-
 }  // namespace velmora::cli

@@ -1,5 +1,5 @@
-// The match's command line: the --engine fields, the clocks, the command
-// each engine is started with, and the pairings.
+// The match's command line: the --engine fields, the clocks and the
+// command each engine is started with.
 #include "cli/match_options.h"
 
 #include <gtest/gtest.h>
@@ -52,13 +52,6 @@ TEST(MatchOptions, TheEnginesOwnOptionsWinOverTheReferees) {
   const auto movetime = std::find(told.begin(), told.end(), "--movetime");
   ASSERT_NE(movetime, told.end());
   EXPECT_EQ(*(movetime + 1), std::to_string(60'000 / 45 + 400));
-}
-
-TEST(MatchOptions, PairingsOfAMatchARoundRobinAndAGauntlet) {
-  using Pairs = std::vector<std::pair<int, int>>;
-  EXPECT_EQ(match_pairings(2, false), (Pairs{{0, 1}}));
-  EXPECT_EQ(match_pairings(3, false), (Pairs{{0, 1}, {0, 2}, {1, 2}}));
-  EXPECT_EQ(match_pairings(4, true), (Pairs{{0, 1}, {0, 2}, {0, 3}}));
 }
 
 TEST(MatchOptions, TheCommandLineKeepsTheShorthandsAndFindsMistakes) {
