@@ -284,7 +284,7 @@ bool RefereedGame::ChargeTime(int engine, long long now_ms) {
   const TimeControl& control = settings_.clocks[e];
   const long long used = turn_started_ms_ < 0 ? 0 : now_ms - turn_started_ms_;
   if (control.movetime_ms > 0 && used > control.movetime_ms + settings_.time_margin_ms) {
-    Lose(engine, "exceeded its time per move: " + seconds_text(used) + " of " + seconds_text(control.movetime_ms));
+    Lose(engine, "lost on time: " + seconds_text(used) + " for a move of " + seconds_text(control.movetime_ms));
     return false;
   }
   if (control.base_ms <= 0) return true;

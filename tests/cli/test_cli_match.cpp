@@ -53,7 +53,7 @@ TEST_P(FakeEngineTest, LosesBothColoursForTheRightReason) {
   TemporaryFolder folder;
   const std::string pdn = (folder.path() / "m.pdn").string();
   const testing::CliOutput output =
-      FakeMatch(GetParam().options, "--games 2 --movetime 100 --time-margin 30", pdn);
+      FakeMatch(GetParam().options, "--games 2 --movetime 300 --time-margin 100", pdn);
   EXPECT_EQ(output.exit_code, 0) << output.text;
   EXPECT_EQ(Count(output.text, GetParam().reason), 2u) << output.text;
   EXPECT_NE(output.text.find("score F 0-0-2 points 0.0/2"), std::string::npos) << output.text;
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Misbehaviour{"--behaviour claim-win", "claimed a win the position does not prove"},
                       Misbehaviour{"--behaviour resign", "F resigned"},
                       Misbehaviour{"--behaviour bad-accept", "F sent a malformed game acceptance"},
-                      Misbehaviour{"--behaviour slow", "F lost on time"},
+                      Misbehaviour{"--behaviour slow", "F lost on time: "},
                       Misbehaviour{"--behaviour silent", "F lost on time: no move after"}),
     [](const auto& info) {
       std::string name = std::string(info.param.options).substr(std::string("--behaviour ").size());
@@ -115,13 +115,16 @@ TEST(CliMatch, AnEngineThatCannotStartIsShownWithItsOwnError) {
 TEST(CliMatch, NoGameIsLostAndAMatchResumes) {
   TemporaryFolder folder;
   const std::string pdn = (folder.path() / "m.pdn").string();
-  const std::string silent = "match --engine \"name=F " + Fake("--behaviour silent") + "\" --engine \"name=N " +
-                             Fake() + "\" --seed 3 --games 2 --movetime 60000 --out " + pdn;
+  const std::filesystem::path accepted = folder.path() / "accepted";
+  const std::string silent = "match --engine \"name=F " + Fake("--behaviour silent --mark " + accepted.string()) +
+                             "\" --engine \"name=N " + Fake() + "\" --seed 3 --games 2 --movetime 60000 --out " + pdn;
   FILE* running = popen(("exec " + testing::CliPath() + " " + silent + " > /dev/null 2>&1 & echo $!").c_str(), "r");
   int pid = 0;
   ASSERT_EQ(std::fscanf(running, "%d", &pid), 1);
   pclose(running);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // Stopped once the game runs.
+  for (int waited = 0; waited < 400 && !std::filesystem::exists(accepted); ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ::kill(pid, SIGINT);
   for (int waited = 0; waited < 100 && ::kill(pid, 0) == 0; ++waited)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -268,7 +268,7 @@ TEST(DxpReferee, EachMoveIsTimedAgainstTheEnginesClock) {
 
   RefereeFixture slow(Opening{}, 0, settings);
   slow.game.FromEngine(0, "M00002217" "00", 200);
-  EXPECT_EQ(slow.game.how(), "A exceeded its time per move: 0.200 s of 0.100 s");
+  EXPECT_EQ(slow.game.how(), "A lost on time: 0.200 s for a move of 0.100 s");
 
   // The increment carries B through: 1 s - 0.9 s + 0.5 s leaves 0.6 s.
   RefereeFixture carried(Opening{}, 0, settings);

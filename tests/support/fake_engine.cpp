@@ -11,6 +11,8 @@
 //   slow           thinks twice the --movetime it was given
 //   silent         accepts, then never moves
 //
+// With --mark FILE it creates FILE once it has accepted a game.
+//
 // Whatever the behaviour, a game request that comes before the end of the
 // running game was announced (the referee's GAMEEND) is a fault of the
 // referee: the engine says so and ends with exit code 4.
@@ -23,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -46,6 +49,7 @@ struct Settings {
   std::string behaviour = "normal";
   int crash_at = 0;
   long long movetime_ms = 100;
+  std::string mark;
 };
 
 Settings read_settings(int argc, char** argv) {
@@ -55,6 +59,7 @@ Settings read_settings(int argc, char** argv) {
     if (option == "--behaviour") settings.behaviour = argv[i + 1];
     if (option == "--crash-at") settings.crash_at = std::atoi(argv[i + 1]);
     if (option == "--movetime") settings.movetime_ms = std::atoll(argv[i + 1]);
+    if (option == "--mark") settings.mark = argv[i + 1];
   }
   return settings;
 }
@@ -134,6 +139,7 @@ class FakeEngine {
       position_[square_from_number(n)] = static_cast<std::int8_t>(c == 'w' ? kWhiteMan : c == 'z' ? kBlackMan : c == 'W' ? kWhiteKing : c == 'Z' ? kBlackKing : kEmpty);
     }
     Send(encode(GameAccept{"Fake engine", '0'}));
+    if (!settings_.mark.empty()) std::ofstream(settings_.mark) << "accepted\n";
     if (settings_.behaviour == "claim-win") {
       end_sent_ = true;
       Send(encode(GameEnd{EndReason::SenderWins, false}));
