@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -38,8 +37,10 @@ constexpr long long kEngineStartLimitMs = 60'000;
 constexpr long long kEndAnswerLimitMs = 2'000;
 const std::string kEvent = "velmora-cli match";
 
-std::atomic<bool> stop_requested{false};
-extern "C" void RequestStop(int) { stop_requested = true; }
+// Set by SIGINT and SIGTERM, read by the workers' watch: a signal handler
+// can reach nothing but a flag of this type.
+volatile std::sig_atomic_t stop_requested = 0;
+extern "C" void RequestStop(int) { stop_requested = 1; }
 
 // The milliseconds since the match began: the referee's clock.
 class MatchClock {
