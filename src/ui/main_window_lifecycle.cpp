@@ -108,7 +108,6 @@ void MainWindow::ApplyStartSettings() {
   board_->SetLook(board_look_from(settings, board_->pictureCount(), board_->backgroundCount()));
   move(settings.left, settings.top);
   resize(width(), settings.board_size);
-  board_->SetFollowWindowHeight(true);
   ApplyLanguage();
   SyncWithSession();
   if (best_lines_shown_at_start(game)) ShowBestLinesWindow();
