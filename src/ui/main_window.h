@@ -96,6 +96,12 @@ class MainWindow : public QMainWindow {
   AnalysisCommands* analysis_commands() const { return analysis_commands_.get(); }
   // The database moves window (F12); null until first opened.
   DatabaseMovesWindow* database_moves() const { return database_moves_; }
+  // The panels beside the board (main_window_docks.cpp), by object name:
+  // "moves_dock", "forecast_dock", "forecast_chart_dock", "best_lines_dock",
+  // "database_moves_dock", "games_statistics_dock", "damexchange_dock",
+  // "short_analysis_dock".
+  QDockWidget* panel_dock(const char* name) const;
+  const std::vector<QDockWidget*>& panel_docks() const { return panel_docks_; }
   bool shut_down() const { return shut_down_; }
 
   // Runs the start-up sequence (the first show does it too).
@@ -140,7 +146,16 @@ class MainWindow : public QMainWindow {
   // Layout (main_window.cpp).
   void BuildLayout();
   void BuildTimers();
-  QWidget* BuildSidePanel();
+  QWidget* BuildMovesPanel();
+  QWidget* BuildBoardSideColumn(QWidget* parent);
+  // The panels as docks, their first arrangement and the kept one.
+  QDockWidget* AddPanelDock(const char* name, QWidget* content, const std::function<void()>& closed);
+  void BuildDocks();
+  void ArrangeFirstLayout();
+  void RelabelDocks();
+  void RestoreWindowLayout();
+  void KeepOnScreen();
+  void SaveWindowLayout() const;
   // Life cycle.
   void CreateProgram();
   void ApplyStartSettings();
@@ -274,6 +289,20 @@ class MainWindow : public QMainWindow {
   QAction* games_db_switch_ = nullptr;
   GamesExportHook games_export_hook_;
   DatabaseMovesWindow* database_moves_ = nullptr;
+
+  // The docks of the panels beside the board.
+  QWidget* moves_panel_ = nullptr;
+  QMenu* panels_menu_ = nullptr;
+  std::vector<QDockWidget*> panel_docks_;
+  QDockWidget* moves_dock_ = nullptr;
+  QDockWidget* forecast_dock_ = nullptr;
+  QDockWidget* chart_dock_ = nullptr;
+  QDockWidget* best_lines_dock_ = nullptr;
+  QDockWidget* database_moves_dock_ = nullptr;
+  QDockWidget* damexchange_dock_ = nullptr;
+  QDockWidget* short_analysis_dock_ = nullptr;
+  // Whether the window took its place from the layout file at this start.
+  bool layout_restored_ = false;
 
   QTimer controller_timer_;
   QTimer undo_repeat_timer_;

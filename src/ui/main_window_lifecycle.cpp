@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStatusBar>
@@ -38,6 +39,10 @@ MainWindow::~MainWindow() {
   program_->session().SetSearchDisplay(nullptr);
   board_->AttachSession(nullptr);
   delete takeCentralWidget();
+  // The panels too; the DamExchange window is its member's to delete.
+  if (damexchange_) damexchange_->setParent(nullptr);
+  for (QDockWidget* dock : panel_docks_) delete dock;
+  panel_docks_.clear();
   statusBar()->removeWidget(load_progress_);
   delete load_progress_;
 }
@@ -60,7 +65,10 @@ void MainWindow::CreateProgram() {
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     options.screen = ScreenSize{screen->geometry().width(), screen->geometry().height()};
   program_ = std::make_unique<Program>(options, adapter_, clock_);
-  program_->hooks.collect_window_settings = [this](Settings& settings) { CollectWindowSettings(settings); };
+  program_->hooks.collect_window_settings = [this](Settings& settings) {
+    CollectWindowSettings(settings);
+    if (program_->session().settings.save_on_exit) SaveWindowLayout();
+  };
   program_->hooks.close_window = [this] {
     shut_down_ = true;
     close();
@@ -106,12 +114,24 @@ void MainWindow::ApplyStartSettings() {
     actions_.sound->setEnabled(false);
   }
   board_->SetLook(board_look_from(settings, board_->pictureCount(), board_->backgroundCount()));
-  move(settings.left, settings.top);
-  resize(width(), settings.board_size);
+  // Without a kept layout (the first start) the window stands where the
+  // settings say, as high as they say.
+  if (!layout_restored_) {
+    move(settings.left, settings.top);
+    resize(width(), settings.board_size);
+    KeepOnScreen();
+  }
   ApplyLanguage();
   SyncWithSession();
-  if (best_lines_shown_at_start(game)) ShowBestLinesWindow();
+  if (best_lines_shown_at_start(game)) {
+    ShowBestLinesWindow();
+  } else {
+    best_lines_dock_->hide();
+  }
   RestoreDatabaseMoves(settings);
+  // A connection or an analysis is never under way at start.
+  damexchange_dock_->hide();
+  short_analysis_dock_->hide();
   ConnectGamesExport();
 }
 

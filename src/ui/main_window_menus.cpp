@@ -382,6 +382,7 @@ void MainWindow::ApplyLanguage() {
   forecast_->Relabel();
   setup_panel_->Relabel();
   load_progress_->Relabel();
+  RelabelDocks();
   if (games_browser_ != nullptr) games_browser_->Relabel();
   if (session() != nullptr) RebuildCaption(*session());
 }
