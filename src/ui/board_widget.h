@@ -83,7 +83,9 @@ class BoardWidget : public QWidget {
   // fit the widget (the default: the main window's board).
   void SetFitToRoom(bool fit);
   bool fitsToRoom() const { return fit_to_room_; }
-  // The rectangle of the board with the labels around it, in widget coordinates.
+  // The rectangle of the 64 squares, and of the board with the labels
+  // around it, in widget coordinates.
+  QRect SquaresRect() const { return BoardRect(); }
   QRect LabelledBoardRect() const;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

@@ -158,6 +158,7 @@ class MainWindow : public QMainWindow {
   void SaveWindowLayout() const;
   // Life cycle.
   void CreateProgram();
+  void DrawBeforeStartUp();
   void ApplyStartSettings();
   // The window's own menu states and places, for the settings file.
   void CollectWindowSettings(Settings& settings) const;

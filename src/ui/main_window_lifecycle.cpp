@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStatusBar>
@@ -52,7 +54,27 @@ GameSession* MainWindow::session() const { return started_ ? &program_->session(
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   // The first activation starts the program, once the window is on screen.
-  if (!started_) QTimer::singleShot(0, this, &MainWindow::StartUp);
+  if (!started_) {
+    startup_screen_->show();
+    QTimer::singleShot(0, this, &MainWindow::StartUp);
+  }
+}
+
+// Start-up runs on this thread and paints nothing while it works: the
+// start-up screen and the empty window are drawn first, for a short while
+// at most (a window system that never shows them does not hold the start).
+void MainWindow::DrawBeforeStartUp() {
+  constexpr int kMostWaitMs = 400;
+  startup_screen_->show();
+  QElapsedTimer waited;
+  waited.start();
+  const auto exposed = [](QWidget* widget) {
+    return widget->windowHandle() != nullptr && widget->windowHandle()->isExposed();
+  };
+  while (waited.elapsed() < kMostWaitMs && !(exposed(startup_screen_) && (!isVisible() || exposed(this))))
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+  startup_screen_->repaint();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void MainWindow::CreateProgram() {
@@ -86,8 +108,7 @@ void MainWindow::StartUp() {
   if (started_) return;
   started_ = true;
   board_->AttachSession(&program_->session());
-  startup_screen_->show();
-  startup_screen_->repaint();  // start-up runs before the event loop paints
+  DrawBeforeStartUp();
   const StartupReport& report = velmora::StartUp(*program_);
   startup_screen_->close();
   if (report.folder_ok && !report.out_of_memory) ApplyStartSettings();
