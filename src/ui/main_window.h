@@ -184,6 +184,9 @@ class MainWindow : public QMainWindow {
   void ShowAbout();
   void ShowStatistics();
   void ShowSetTime();
+  // Options -> "Table size (MB)..." (main_window_table_size.cpp).
+  void BuildTableSizeItem(QMenu* options);
+  void ChooseTableSize();
   bool HandleKey(QKeyEvent* event);
   // The board's looks.
   void RotateBoard();

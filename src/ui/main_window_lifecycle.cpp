@@ -169,6 +169,7 @@ void MainWindow::CollectWindowSettings(Settings& settings) const {
   settings.history_of_moves = kept.history_of_moves;
   settings.bestlines = kept.bestlines;
   settings.dxp_accept_remote = kept.dxp_accept_remote;
+  settings.table_size_mb = kept.table_size_mb;
   settings.view_of_tool_bar = kept.view_of_tool_bar;
   store_board_look(board_->look(), settings);
   settings.path_file = kept.path_file;

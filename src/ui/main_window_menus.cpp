@@ -239,6 +239,7 @@ void MainWindow::BuildMenus() {
   a.search_in_db = Item(options, t, "SearchinBD", {.fixed = "&Search in BD"}, true);
   a.adv_search_in_db = Item(options, t, "AdvsearchinBD", {.fixed = "&Adv.search in BD"}, true);
   a.endgames_db = Item(options, t, "endgamesDB", {630}, true);
+  BuildTableSizeItem(options);
   const std::array<std::pair<QAction*, bool DatabaseSwitches::*>, 4> switches = {
       {{a.selfteaching, &DatabaseSwitches::selfteaching},
        {a.search_in_db, &DatabaseSwitches::search_in_db},
