@@ -152,6 +152,7 @@ class MainWindow : public QMainWindow {
   QDockWidget* AddPanelDock(const char* name, QWidget* content, const std::function<void()>& closed);
   void BuildDocks();
   void ArrangeFirstLayout();
+  void ShareFirstHeights();
   void RelabelDocks();
   void RestoreWindowLayout();
   void KeepOnScreen();

@@ -110,8 +110,8 @@ QDockWidget* MainWindow::AddPanelDock(const char* name, QWidget* content, const 
   dock->setObjectName(QString::fromUtf8(name));
   dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
                     QDockWidget::DockWidgetClosable);
-  content->setMinimumSize(std::min(content->minimumWidth(), kPanelMinimumWidth),
-                          std::min(content->minimumHeight(), kPanelMinimumHeight));
+  // Its contents may be cut in a small window; the board may not.
+  content->setMinimumSize(kPanelMinimumWidth, kPanelMinimumHeight);
   dock->setWidget(content);
   dock->setMinimumWidth(kPanelMinimumWidth);
   addDockWidget(Qt::RightDockWidgetArea, dock);
@@ -198,6 +198,22 @@ void MainWindow::ArrangeFirstLayout() {
   chart_dock_->hide();
   moves_dock_->raise();
   resizeDocks({moves_dock_}, {kFirstPanelsWidth}, Qt::Horizontal);
+}
+
+// Once the panels of the first start are open: the moves and the engine's
+// lines get the room, the forecast what its few lines need.
+void MainWindow::ShareFirstHeights() {
+  const int room = centralWidget()->height();
+  std::vector<QDockWidget*> column;
+  std::vector<int> heights;
+  const std::pair<QDockWidget*, int> shares[] = {{moves_dock_, 40}, {forecast_dock_, 24}, {best_lines_dock_, 36}};
+  for (const auto& [dock, percent] : shares) {
+    if (dock->isHidden()) continue;
+    column.push_back(dock);
+    heights.push_back(room * percent / 100);
+  }
+  resizeDocks(QList<QDockWidget*>(column.begin(), column.end()), QList<int>(heights.begin(), heights.end()),
+              Qt::Vertical);
 }
 
 void MainWindow::RelabelDocks() {

@@ -153,6 +153,7 @@ void MainWindow::ApplyStartSettings() {
   // A connection or an analysis is never under way at start.
   damexchange_dock_->hide();
   short_analysis_dock_->hide();
+  if (!layout_restored_) ShareFirstHeights();
   ConnectGamesExport();
 }
 
