@@ -29,6 +29,7 @@ BestLinesWindow::BestLinesWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
   board_->setMinimumSize(kSmallestPicture, kSmallestPicture);
   board_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   board_->SetNumberPlace(NumberPlace::None);
+  board_->SetEdgeLabelsShown(false);  // too small for them to be read
   board_->setAttribute(Qt::WA_TransparentForMouseEvents);
   board_->hide();
   auto* layout = new QVBoxLayout(this);

@@ -42,6 +42,8 @@ constexpr int kFirstPanelsWidth = 330;
 // Small enough that the panels give way before the board does.
 constexpr int kPanelMinimumWidth = 150;
 constexpr int kPanelMinimumHeight = 60;
+// The chart's axes need a little more to be read.
+constexpr int kChartMinimumHeight = 120;
 
 // The dock titles' text-table entries (English: "&Moves history", ...).
 constexpr int kMovesTitle = 355;
@@ -135,6 +137,7 @@ void MainWindow::BuildDocks() {
   });
   // The chart hides itself while it has nothing to draw; its dock follows
   // (RefreshEngineWindows).
+  chart_->setMinimumHeight(kChartMinimumHeight);
   connect(chart_dock_->toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
     if (!shown) return;
     if (GameSession* game = session()) game->settings.chart_of_forecast = true;
@@ -206,7 +209,7 @@ void MainWindow::ShareFirstHeights() {
   const int room = centralWidget()->height();
   std::vector<QDockWidget*> column;
   std::vector<int> heights;
-  const std::pair<QDockWidget*, int> shares[] = {{moves_dock_, 40}, {forecast_dock_, 24}, {best_lines_dock_, 36}};
+  const std::pair<QDockWidget*, int> shares[] = {{moves_dock_, 42}, {forecast_dock_, 18}, {best_lines_dock_, 40}};
   for (const auto& [dock, percent] : shares) {
     if (dock->isHidden()) continue;
     column.push_back(dock);

@@ -153,7 +153,10 @@ void MainWindow::ApplyStartSettings() {
   // A connection or an analysis is never under way at start.
   damexchange_dock_->hide();
   short_analysis_dock_->hide();
-  if (!layout_restored_) ShareFirstHeights();
+  if (!layout_restored_) {
+    moves_dock_->raise();  // the moves in front of the database moves
+    ShareFirstHeights();
+  }
   ConnectGamesExport();
 }
 

@@ -2,10 +2,13 @@
 // clash with a member of the endgame caches.
 #include "shell/program.h"
 
+#include "ui/damexchange_window.h"
 #include "ui/window_probe.h"
 
 #include <QEvent>
 #include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -21,6 +24,13 @@ namespace {
 constexpr int kGeometryPeriodMs = 250;
 
 QString Rect(const QRect& r) { return QString("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+
+// A widget's rectangle on the screen, as a line "name X Y W H"; nothing
+// while it is not shown.
+QString ScreenLine(const char* name, const QWidget* widget) {
+  if (widget == nullptr || !widget->isVisible()) return {};
+  return QString(name) + " " + Rect(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size())) + "\n";
+}
 
 }  // namespace
 
@@ -52,7 +62,9 @@ bool WindowProbe::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // "window X Y W H", "board X Y W H" (the squares) and "labelled X Y W H"
-// (with the labels around them), in screen coordinates; "square S".
+// (with the labels around them), in screen coordinates; "square S"; and
+// while the DamExchange panel is open its place and its two buttons, which
+// the screenshot script clicks.
 void WindowProbe::WriteGeometry() {
   const BoardWidget* board = window_.board();
   if (!window_.isVisible() || board == nullptr) return;
@@ -61,8 +73,12 @@ void WindowProbe::WriteGeometry() {
   const QRect squares = board->SquaresRect();
   const QRect board_on_screen(board->mapToGlobal(squares.topLeft()), squares.size());
   const QRect labelled_on_screen(board->mapToGlobal(labelled.topLeft()), labelled.size());
-  const QString text = "window " + Rect(window) + "\nboard " + Rect(board_on_screen) + "\nlabelled " +
+  QString text = "window " + Rect(window) + "\nboard " + Rect(board_on_screen) + "\nlabelled " +
                        Rect(labelled_on_screen) + "\nsquare " + QString::number(board->squareSize()) + "\n";
+  if (const DamExchangeWindow* link = window_.damexchange_window()) {
+    text += ScreenLine("damexchange", link) + ScreenLine("dxp_connect", link->connect_button()) +
+            ScreenLine("dxp_ok", link->ok_button());
+  }
   if (text == written_) return;
   QSaveFile file(geometry_file_);
   if (!file.open(QIODevice::WriteOnly)) return;
