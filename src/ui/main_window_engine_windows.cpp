@@ -84,6 +84,8 @@ DamExchangeWindow* MainWindow::ShowDamExchange() {
     // The window's caption says whom it is connected to: the dock shows it.
     connect(damexchange_.get(), &QWidget::windowTitleChanged, damexchange_dock_, &QDockWidget::setWindowTitle);
   }
+  // A peer's GAMEEND is judged with the databases the engine plays with.
+  damexchange_->link().SetEndgameFiles(program_ ? program_->endgame_files() : nullptr);
   damexchange_dock_->show();
   damexchange_dock_->raise();
   damexchange_->Open();
