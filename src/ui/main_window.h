@@ -210,7 +210,8 @@ class MainWindow : public QMainWindow {
   void RefreshRichView();
   bool RichViewOpen() const;
   // The database moves window (main_window_database_moves.cpp).
-  void ShowDatabaseMoves();
+  // F12 brings it to the front; at start it keeps its place among the tabs.
+  void ShowDatabaseMoves(bool to_front = true);
   void RefreshDatabaseMoves();
   // Open at start when it was open at the last exit, where it stood.
   void RestoreDatabaseMoves(const Settings& settings);

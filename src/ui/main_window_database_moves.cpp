@@ -9,7 +9,7 @@
 
 namespace velmora::ui {
 
-void MainWindow::ShowDatabaseMoves() {
+void MainWindow::ShowDatabaseMoves(bool to_front) {
   if (session() == nullptr || shut_down_) return;
   if (database_moves_ == nullptr) {
     database_moves_ = new DatabaseMovesWindow(*program_, this);
@@ -19,7 +19,7 @@ void MainWindow::ShowDatabaseMoves() {
   database_moves_->Refresh();
   database_moves_->show();
   database_moves_dock_->show();
-  database_moves_dock_->raise();
+  if (to_front) database_moves_dock_->raise();
 }
 
 void MainWindow::RefreshDatabaseMoves() {
@@ -30,7 +30,7 @@ void MainWindow::RefreshDatabaseMoves() {
 // says whether it is open.
 void MainWindow::RestoreDatabaseMoves(const Settings& settings) {
   if (settings.f12_active) {
-    ShowDatabaseMoves();
+    ShowDatabaseMoves(false);
   } else {
     database_moves_dock_->hide();
   }
@@ -38,8 +38,9 @@ void MainWindow::RestoreDatabaseMoves(const Settings& settings) {
 
 void MainWindow::CollectDatabaseMovesSettings(Settings& settings) const {
   settings.f12_active = database_moves_ != nullptr && !database_moves_dock_->isHidden();
-  if (database_moves_ == nullptr) return;
-  // Where it stands on the screen, docked or floating.
+  // Where it stands on the screen, docked or floating; a tab behind
+  // another has no place of its own and keeps the one stored.
+  if (database_moves_ == nullptr || database_moves_dock_->visibleRegion().isEmpty()) return;
   const QPoint place = database_moves_dock_->isFloating() ? database_moves_dock_->pos()
                                                            : database_moves_dock_->mapToGlobal(QPoint(0, 0));
   settings.f12_x = place.x();

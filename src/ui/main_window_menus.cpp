@@ -338,7 +338,7 @@ void MainWindow::BuildMenus() {
 
   // The database moves window.
   connect(Item(view, t, "View_Databases_Moves", {960, nullptr, "F12"}), &QAction::triggered, this,
-          &MainWindow::ShowDatabaseMoves);
+          [this] { ShowDatabaseMoves(); });
 
   BuildEngineWindowItems(view);
 
