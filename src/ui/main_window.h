@@ -1,9 +1,10 @@
-// The main window of the desktop program: the board in the centre, the
-// clocks above it, the moves grid, the forecast and the search info line
-// beside it (room below them for the notation view, the best lines and
-// the forecast chart), the menus and the tool bar. It starts the program at its
-// first show, drives the game session with the four timers and shuts the
-// program down once, whichever way it is closed.
+// The main window of the desktop program: the board with the clocks above
+// it in the centre, taking what room the panels leave; the panels beside it
+// (moves and rich view, forecast, forecast chart, best lines, database
+// moves, games statistics, DamExchange, short analysis list) as docks; the
+// menus and the tool bar. It starts the program at its first show, drives
+// the game session with the four timers and shuts the program down once,
+// whichever way it is closed.
 #pragma once
 
 #include <QMainWindow>
