@@ -241,6 +241,7 @@ void MainWindow::BuildMenus() {
   a.search_in_db = Item(options, t, "SearchinBD", {.fixed = "&Search in BD"}, true);
   a.adv_search_in_db = Item(options, t, "AdvsearchinBD", {.fixed = "&Adv.search in BD"}, true);
   a.endgames_db = Item(options, t, "endgamesDB", {630}, true);
+  BuildTableSizeItem(options);
   const std::array<std::pair<QAction*, bool DatabaseSwitches::*>, 4> switches = {
       {{a.selfteaching, &DatabaseSwitches::selfteaching},
        {a.search_in_db, &DatabaseSwitches::search_in_db},
@@ -337,7 +338,7 @@ void MainWindow::BuildMenus() {
 
   // The database moves window.
   connect(Item(view, t, "View_Databases_Moves", {960, nullptr, "F12"}), &QAction::triggered, this,
-          &MainWindow::ShowDatabaseMoves);
+          [this] { ShowDatabaseMoves(); });
 
   BuildEngineWindowItems(view);
 
@@ -384,6 +385,7 @@ void MainWindow::ApplyLanguage() {
   forecast_->Relabel();
   setup_panel_->Relabel();
   load_progress_->Relabel();
+  RelabelDocks();
   if (games_browser_ != nullptr) games_browser_->Relabel();
   if (session() != nullptr) RebuildCaption(*session());
 }
