@@ -113,6 +113,20 @@ std::string ProgressLine(const GenerationProgress& p) {
   return line;
 }
 
+GenerationEstimate EstimateGeneration(const GenerationOptions& options) {
+  GenerationEstimate estimate;
+  if (options.max_pieces < 2 || options.max_pieces > kMaxPieces8) return estimate;
+  const std::vector<PieceCounts> classes = options.classes.empty()
+                                               ? ClassesWithTheirSources(StoredClassesUpTo(options.max_pieces))
+                                               : ClassesWithTheirSources(options.classes);
+  const ClassLayout layout = LayOutClasses(classes);
+  estimate.classes = static_cast<int>(classes.size());
+  estimate.positions = PositionsOf(classes);
+  estimate.file_bytes = static_cast<std::uint64_t>(kClassTableBytes + layout.blocks * kLogicalBlockBytes) +
+                        static_cast<std::uint64_t>(layout.blocks * kDistanceBlockBytes);
+  return estimate;
+}
+
 GenerationResult GenerateEndgameDatabase(const GenerationOptions& options,
                                          const std::function<void(const GenerationProgress&)>& progress) {
   const auto start = std::chrono::steady_clock::now();
@@ -150,8 +164,13 @@ GenerationResult GenerateEndgameDatabase(const GenerationOptions& options,
   GenerationProgress report;
   report.classes_total = static_cast<int>(classes.size());
   report.positions_total = PositionsOf(classes);
+  auto stopped = [&options] { return options.stop != nullptr && options.stop->load(); };
   const ScheduleReport schedule = RunSchedule(
-      classes, threads, [&](int worker, const PieceCounts& c) { SolveClass(*area, c, *tables[static_cast<std::size_t>(worker)]); },
+      classes, threads,
+      [&](int worker, const PieceCounts& c) {
+        // A stopped run lets the classes already started end and skips the rest.
+        if (!stopped()) SolveClass(*area, c, *tables[static_cast<std::size_t>(worker)]);
+      },
       [&](const PieceCounts& c) {
         ++report.classes_done;
         report.last = c;
@@ -160,6 +179,11 @@ GenerationResult GenerateEndgameDatabase(const GenerationOptions& options,
         if (progress) progress(report);
       });
   if (!schedule.ok) return Failure("generation failed: " + schedule.error);
+  if (stopped()) {
+    GenerationResult result = Failure("stopped");
+    result.stopped = true;
+    return result;
+  }
 
   // Step 3: the files, under temporary names until both are whole.
   const fs::path flat = options.folder / (options.giveaway ? kFlatGiveawayFileName : kFlatFileName);

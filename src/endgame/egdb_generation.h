@@ -4,6 +4,7 @@
 // reads.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -29,6 +30,9 @@ struct GenerationOptions {
   std::vector<PieceCounts> classes;
   // Memory the run may take; 0 for the machine's physical memory.
   std::uint64_t memory_limit_bytes = 0;
+  // Set from another thread to end the run early: no class starts after
+  // it is seen, and nothing is written (the result says "stopped").
+  const std::atomic<bool>* stop = nullptr;
 };
 
 struct GenerationProgress {
@@ -42,6 +46,7 @@ struct GenerationProgress {
 
 struct GenerationResult {
   bool ok = false;
+  bool stopped = false;  // the stop flag ended the run
   std::string error;
   std::int64_t positions = 0;
   std::int64_t milliseconds = 0;
@@ -53,6 +58,15 @@ struct GenerationResult {
 // the new ones are complete. `progress` is called after every class.
 GenerationResult GenerateEndgameDatabase(const GenerationOptions& options,
                                          const std::function<void(const GenerationProgress&)>& progress = {});
+
+// What a run would compute and write, known before it starts: for the
+// offer that shows the size of the files first.
+struct GenerationEstimate {
+  int classes = 0;
+  std::int64_t positions = 0;
+  std::uint64_t file_bytes = 0;  // the value file and the distance file together
+};
+GenerationEstimate EstimateGeneration(const GenerationOptions& options);
 
 // "class 3/22 (0 2 1 0) 12 positions/s ..." for a progress report.
 std::string ProgressLine(const GenerationProgress& progress);

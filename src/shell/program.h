@@ -179,6 +179,13 @@ class Program {
 // Reports through the window port (captions, progress) and the protocol.
 const StartupReport& StartUp(Program& program);
 
+// Opens the endgame files of the program folder again, after new ones
+// were computed while the program ran, and puts them in the engine; the
+// caches and the transposition table keep the sizes of the start. Only
+// between searches: false (nothing changed) while the engine is busy, or
+// before start-up and after shut-down.
+bool ReopenEndgameDatabases(Program& program);
+
 // The shut-down sequence: settings saved, search stopped, statistics
 // logged, the games database offered for saving, databases closed, the
 // protocol kept in "protocol.all". Runs once; later calls do nothing. In a
