@@ -10,7 +10,7 @@ set -euo pipefail
 deb=$1
 here=$(cd "$(dirname "$0")" && pwd)
 echo "== $deb"
-dpkg-deb -I "$deb" | sed -n '/Package:/,$p'
+dpkg-deb -f "$deb" Package Version Architecture Section Depends Installed-Size
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for wanted in libqt6widgets6 libqt6gui6 libqt6core6 libsqlite3-0; do
@@ -19,7 +19,7 @@ done
 
 if command -v lintian > /dev/null; then
   echo "== lintian"
-  lintian --fail-on error --no-tag-display-limit "$deb"
+  lintian --fail-on error --tag-display-limit 0 "$deb"
 fi
 
 echo "== dpkg -i into a clean root"
@@ -28,6 +28,8 @@ trap 'rm -rf "$root"' EXIT
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
 dpkg --root="$root" --force-depends --force-script-chrootless --log=/dev/null -i "$deb" > /dev/null
-dpkg --root="$root" -L velmora | sed 's|^|  |' | grep -v '/$' | head -40
+dpkg --root="$root" -L velmora | while read -r path; do
+  if [ -f "$root$path" ]; then echo "  $path"; fi
+done
 "$here/check-installed-files.sh" "$root/usr"
 echo "package ok: $deb"

@@ -12,6 +12,8 @@ namespace velmora::ui {
 namespace {
 
 constexpr int kProgressSteps = 1000;
+// The texts wrap at this width; the window takes the height they need.
+constexpr int kTextWidth = 520;
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -28,6 +30,7 @@ EndgamePreparationWindow::EndgamePreparationWindow(const std::filesystem::path& 
                                                                : PreparationText::FirstStartNote));
   note->setObjectName("note");
   note->setWordWrap(true);
+  note->setFixedWidth(kTextWidth);
   auto* cost = new QLabel(Text(PreparationText::FilesSize) + QString::fromStdString(size_text(plan_.file_bytes)) +
                           ".  " + Text(PreparationText::Time) +
                           QString::fromStdString(duration_text(plan_.seconds, language_)) + ".");
@@ -39,6 +42,7 @@ EndgamePreparationWindow::EndgamePreparationWindow(const std::filesystem::path& 
   status_ = new QLabel;
   status_->setObjectName("status");
   status_->setWordWrap(true);
+  status_->setFixedWidth(kTextWidth);
 
   compute_ = new QPushButton(Text(PreparationText::Compute));
   compute_->setObjectName("compute");
@@ -63,7 +67,9 @@ EndgamePreparationWindow::EndgamePreparationWindow(const std::filesystem::path& 
   layout->addWidget(progress_);
   layout->addWidget(status_);
   layout->addLayout(buttons);
-  setMinimumWidth(460);
+  // Wrapped labels get their height only from a layout that sizes the
+  // window to them.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 // The threads end before the window they report to goes.
