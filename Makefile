@@ -62,8 +62,12 @@ install: build
 # The package installs into /usr; its own build tree knows that prefix, so
 # the installed program finds itself installed and keeps its files in the
 # user's data folder.
+# Debian's hardening flags (stack protector, fortified functions, full RELRO).
+package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
 package: deps
-	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr
+	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
 	cmake --build $(PACKAGE_DIR) -j $(JOBS)
 	rm -f $(PACKAGE_DIR)/velmora_*.deb
 	cd $(PACKAGE_DIR) && cpack -G DEB

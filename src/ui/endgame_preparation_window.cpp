@@ -93,6 +93,9 @@ void EndgamePreparationWindow::StartComputing() {
         QMetaObject::invokeMethod(this, [this, outcome] { ShowOutcome(outcome); }, Qt::QueuedConnection);
       });
   if (!started) return;
+  if (write_protocol_)
+    write_protocol_(" compute endgame databases from user! pieces=" + std::to_string(plan_.jobs.front().max_pieces) +
+                    " threads=" + std::to_string(plan_.threads) + " folder=" + plan_.folder.string());
   compute_->setEnabled(false);
   stop_->setEnabled(true);
   progress_->setValue(0);
@@ -116,6 +119,11 @@ void EndgamePreparationWindow::ShowProgress(const PreparationProgress& progress)
 
 void EndgamePreparationWindow::ShowOutcome(const PreparationOutcome& outcome) {
   preparation_.Wait();
+  if (write_protocol_)
+    write_protocol_(" endgame databases computed ok=" + std::to_string(outcome.ok) + " stopped=" +
+                    std::to_string(outcome.stopped) + " variants=" + std::to_string(outcome.jobs_done) +
+                    " ms=" + std::to_string(outcome.milliseconds) +
+                    (outcome.ok || outcome.stopped ? std::string() : " error=" + outcome.error));
   stop_->setEnabled(false);
   if (outcome.ok) {
     progress_->setValue(kProgressSteps);

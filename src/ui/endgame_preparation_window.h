@@ -12,6 +12,8 @@
 #include <QDialog>
 
 #include <filesystem>
+#include <functional>
+#include <string>
 
 class QLabel;
 class QProgressBar;
@@ -30,6 +32,9 @@ class EndgamePreparationWindow : public QDialog {
   ~EndgamePreparationWindow() override;
 
   bool running() const { return preparation_.running(); }
+  // Where the window writes its protocol lines (the start and the end of
+  // a run); none by default.
+  void SetProtocol(std::function<void(const std::string&)> write) { write_protocol_ = std::move(write); }
   const PreparationPlan& plan() const { return plan_; }
 
  public slots:
@@ -47,6 +52,7 @@ class EndgamePreparationWindow : public QDialog {
   void ShowProgress(const PreparationProgress& progress);
   void ShowOutcome(const PreparationOutcome& outcome);
 
+  std::function<void(const std::string&)> write_protocol_;
   PreparationPlan plan_;
   Language language_;
   EndgamePreparation preparation_;

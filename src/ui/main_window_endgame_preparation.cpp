@@ -59,6 +59,9 @@ void MainWindow::ShowEndgamePreparation(int max_pieces) {
         std::make_unique<EndgamePreparationWindow>(program_folder_, max_pieces, ThreadsOf(options_), language, this);
     connect(endgame_preparation_.get(), &EndgamePreparationWindow::databasesReady, this,
             &MainWindow::PutInNewEndgameDatabases);
+    endgame_preparation_->SetProtocol([this](const std::string& line) {
+      if (!shut_down_) program_->protocol().WriteLine(line);
+    });
   }
   endgame_preparation_->show();
   endgame_preparation_->raise();
@@ -70,7 +73,7 @@ void MainWindow::PutInNewEndgameDatabases() {
     QTimer::singleShot(kIdleRetryMs, this, &MainWindow::PutInNewEndgameDatabases);
     return;
   }
-  ReopenEndgameDatabases(*program_);
+  if (ReopenEndgameDatabases(*program_)) program_->protocol().WriteLine(" endgame databases opened again");
 }
 
 }  // namespace velmora::ui

@@ -4,6 +4,7 @@
 // The core's headers come before Qt's (Qt's `slots` keyword macro).
 #include "endgame/open_end_db.h"
 #include "shell/program.h"
+#include "shell/protocol_log.h"
 #include "ui/endgame_preparation_window.h"
 
 #include <QAction>
@@ -97,6 +98,9 @@ TEST(EndgamePreparation, TheFirstStartComputesBothVariantsWhileTheProgramPlaysAn
   EXPECT_TRUE(PartFiles(home.path()).empty());
   // The running program opens the new files once its engine is idle.
   ASSERT_TRUE(WaitFor([&] { return desk.window->program().startup_report().endgame_databases_found; }, 5000));
+  const std::string protocol = testing::ReadFile(home / std::string(kProtocolFileName));
+  EXPECT_NE(protocol.find(" compute endgame databases from user! pieces=3 threads=2"), std::string::npos);
+  EXPECT_NE(protocol.find(" endgame databases computed ok=1 stopped=0 variants=2"), std::string::npos) << protocol;
 }
 
 TEST(EndgamePreparation, StopEndsTheRunAndLeavesNoHalfWrittenFile) {
