@@ -27,6 +27,9 @@ class FolderEndgames {
   FolderEndgames(const FolderEndgames&) = delete;
   FolderEndgames& operator=(const FolderEndgames&) = delete;
 
+  // The opened files; nullptr when the folder's databases could not be opened.
+  EndgameFiles* files() const { return opening_.databases.get(); }
+
  private:
   EndgameOpening opening_;
   std::optional<EndgameEngineLink> link_;

@@ -48,7 +48,7 @@ const std::vector<Command>& Commands() {
       {"dxp", RunDxp,
        "dxp listen [--port P] [--games N] [--movetime MS] [--game-limit S] [--accept-remote] [--home DIR] [--out FILE]\n"
        "  velmora-cli dxp connect HOST [--port P] [--color W|Z] [--games N] [--movetime MS] [--game-limit S] "
-       "[--home DIR] [--out FILE]"},
+       "[--chat TEXT] [--home DIR] [--out FILE]"},
       {"match", RunMatch,
        "match --engine-a CMD --engine-b CMD [--games N] [--movetime MS] [--openings FILE] [--concurrency K] "
        "[--sprt ELO0,ELO1] [--out FILE]"},
