@@ -18,7 +18,7 @@ trap 'umount "$root/proc"' EXIT
 cp "$deb" "$root/tmp/velmora.deb"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
 in_root apt-get update -qq
-in_root apt-get install -y -qq /tmp/velmora.deb > /dev/null
+in_root apt-get install -y -qq --reinstall /tmp/velmora.deb > /dev/null
 in_root sh -c 'id player > /dev/null 2>&1 || useradd -m player'
 
 # What the menu starts: the desktop entry's command without its %f.
@@ -27,6 +27,10 @@ echo "menu command: $command (at $(in_root sh -c "command -v $command"))"
 version=$(in_root su player -c 'velmora-cli --version')
 echo "$version"
 grep -q '^program folder: /home/player/.local/share/velmora$' <<< "$version"
+# Root may write /usr/bin: the install folder itself marks the copy installed.
+root_version=$(in_root env HOME=/root velmora-cli --version)
+grep -q '^program folder: /root/.local/share/velmora$' <<< "$root_version" ||
+  { echo "FAIL: root's copy took $root_version"; exit 1; }
 
 # Started as the menu starts it (offscreen), it runs until told to stop.
 set +e

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #ifndef VELMORA_INSTALL_BINDIR
-#define VELMORA_INSTALL_BINDIR "/usr/local/bin"
+#error "VELMORA_INSTALL_BINDIR: the build names the install rules' bin folder"
 #endif
 
 namespace velmora {
