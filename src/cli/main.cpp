@@ -41,7 +41,11 @@ const std::vector<Command>& Commands() {
        "  velmora-cli egdb info --dir DIR [--variant normal|giveaway]\n"
        "  velmora-cli egdb bench --dir DIR [--probes N]\n"
        "  velmora-cli egdb check --dir DIR [--variant normal|giveaway]\n"
-       "  velmora-cli egdb generate --dir DIR --max-pieces N [--variant normal|giveaway] [--threads T]\n"
+       "  velmora-cli egdb generate --dir DIR --max-pieces N [--variant normal|giveaway] [--threads T] "
+       "[--memory-mb M] [--keep-classes]\n"
+       "  velmora-cli egdb generate --dir DIR --class KEY [--variant normal|giveaway] [--memory-mb M]\n"
+       "  velmora-cli egdb plan --max-pieces N [--variant normal|giveaway]\n"
+       "  velmora-cli egdb assemble --dir DIR --max-pieces N [--variant normal|giveaway]\n"
        "  velmora-cli egdb verify --dir DIR --max-pieces N [--sample K] [--variant normal|giveaway] [--threads T]"},
       {"selfplay", RunSelfplay, "selfplay [--games N] [--movetime MS] [--fen FEN] [--variant normal|giveaway] "
        "[--notation numeric|chess] [--home DIR] [--out FILE]"},
