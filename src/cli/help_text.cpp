@@ -27,7 +27,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 18> kSummari
     {"text", "Prints the interface text whose English entry number is ENTRY, in English or the language given."},
     {"egdb", "The endgame databases of a folder: probe a position (probe), list the files and classes "
              "(info), measure the probes (bench), check the classes against their checksums (check), "
-             "compute the databases up to N pieces (generate) and check them against a search (verify)."},
+             "compute the databases up to N pieces or one class of them (generate), list the classes level "
+             "by level with their memory (plan), write the files from the class files (assemble) and check "
+             "them against a search (verify)."},
     {"selfplay", "The engine plays itself through the game controller until each game ends by the rules; "
                  "the games as PDN to standard output or \"--out\"."},
     {"dxp", "Plays another engine over DamExchange, listening for it or connecting to it."},
