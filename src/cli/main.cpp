@@ -50,12 +50,15 @@ const std::vector<Command>& Commands() {
       {"selfplay", RunSelfplay, "selfplay [--games N] [--movetime MS] [--fen FEN] [--variant normal|giveaway] "
        "[--notation numeric|chess] [--home DIR] [--out FILE]"},
       {"dxp", RunDxp,
-       "dxp listen [--port P] [--games N] [--movetime MS] [--game-limit S] [--accept-remote] [--home DIR] [--out FILE]\n"
+       "dxp listen [--port P] [--games N] [--movetime MS] [--depth D] [--game-limit S] [--accept-remote] [--home DIR] [--out FILE]\n"
        "  velmora-cli dxp connect HOST [--port P] [--color W|Z] [--games N] [--movetime MS] [--game-limit S] "
        "[--chat TEXT] [--home DIR] [--out FILE]"},
       {"match", RunMatch,
-       "match --engine-a CMD --engine-b CMD [--games N] [--movetime MS] [--openings FILE] [--concurrency K] "
-       "[--sprt ELO0,ELO1] [--out FILE]"},
+       "match --engine \"name=A cmd=CMD [tc=MOVES/SECONDS+INC] [movetime=MS] [depth=D] [home=DIR]\" --engine ... "
+       "[--gauntlet] [--games N] [--movetime MS] [--time-margin MS] [--openings FILE] [--seed S] [--concurrency K] "
+       "[--sprt ELO0,ELO1] [--draw-after HALFMOVES] [--endgames DIR [--adjudicate-endgames]] [--restart] [--resume] "
+       "[--out FILE]\n"
+       "  velmora-cli match --engine-a CMD --engine-b CMD [options as above]"},
       {"pdn", RunPdn,
        "pdn stats [--notation numeric|chess] FILE\n"
        "  velmora-cli pdn convert [--notation numeric|chess] IN OUT\n"
