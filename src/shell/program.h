@@ -184,6 +184,13 @@ const StartupReport& StartUp(Program& program);
 // the memory the program allows itself (MiB, 0 when unknown).
 std::int64_t table_entries_for_chosen_size(int chosen_mb, long long allowed_mib);
 
+// Opens the endgame files of the program folder again, after new ones
+// were computed while the program ran, and puts them in the engine; the
+// caches and the transposition table keep the sizes of the start. Only
+// between searches: false (nothing changed) while the engine is busy, or
+// before start-up and after shut-down.
+bool ReopenEndgameDatabases(Program& program);
+
 // The shut-down sequence: settings saved, search stopped, statistics
 // logged, the games database offered for saving, databases closed, the
 // protocol kept in "protocol.all". Runs once; later calls do nothing. In a

@@ -130,6 +130,27 @@ bool ProgramSteps::OpenEndgameDatabases(Program& program) {
   return true;
 }
 
+bool ReopenEndgameDatabases(Program& program) { return ProgramSteps::ReopenEndgameDatabases(program); }
+
+bool ProgramSteps::ReopenEndgameDatabases(Program& program) {
+  if (!program.report_.folder_ok || program.endgames_.databases == nullptr || program.shut_down_) return false;
+  if (EngineBusy(program)) return false;
+  EndgameOpenOptions options;
+  options.folder = program.folder();
+  options.giveaway = program.engine().giveaway();
+  options.physical_memory_mib = program.options_.physical_memory_mib;
+  EndgameOpening opening = open_end_db(options, program.protocol_);
+  if (opening.shut_down || opening.databases == nullptr) return false;
+  // The old link leaves the engine before the files it reads are closed.
+  program.endgame_link_.reset();
+  program.endgames_ = std::move(opening);
+  EndgameFiles& files = *program.endgames_.databases;
+  program.endgame_link_ = std::make_unique<EndgameEngineLink>(files, program.engine());
+  program.endgame_link_->Install();
+  program.report_.endgame_databases_found = files.base8_present() || files.database16 != nullptr;
+  return true;
+}
+
 // One settings pass: the language first, then everything the game keeps.
 void ProgramSteps::ApplySettings(Program& program, Settings settings) {
   GameSession& session = program.session();

@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationDisplayName("Velmora");
   velmora::ui::MainWindowOptions options;
   for (int i = 1; i < argc; ++i) options.arguments.emplace_back(argv[i]);
+  // The first start of a folder without endgame databases offers them.
+  options.offer_endgame_databases = true;
   velmora::ui::MainWindow window(options);
   new velmora::ui::WindowProbe(window, since_start);
   // A logout or Ctrl+C closes the program as its Exit does, asking nothing.

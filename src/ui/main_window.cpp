@@ -4,6 +4,7 @@
 // clash with a member of the endgame caches.
 #include "shell/program.h"
 #include "ui/damexchange_window.h"
+#include "ui/endgame_preparation_window.h"
 
 #include "ui/main_window.h"
 
@@ -26,6 +27,7 @@
 #include "ui/move_input_field.h"
 #include "ui/moves_grid.h"
 #include "ui/session_game_files.h"
+#include "velmora_version.h"
 #include "ui/setup_panel.h"
 #include "ui/startup_screen.h"
 
@@ -34,7 +36,7 @@ namespace velmora::ui {
 MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)), adapter_(*this), texts_(std::make_unique<MenuTexts>()) {
   adapter_.SetDialogMode(options_.dialogs);
-  setWindowTitle("Velmora (6.55.0.15)");
+  setWindowTitle(QString::fromUtf8(kCaptionProgram.data(), static_cast<qsizetype>(kCaptionProgram.size())));
   CreateProgram();
   BuildLayout();
   BuildMenus();

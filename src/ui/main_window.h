@@ -59,6 +59,7 @@ class SetupPanel;
 class SessionGameFiles;
 class AnalysisCommands;
 class StartupScreen;
+class EndgamePreparationWindow;
 
 struct MainWindowOptions {
   // The program folder; empty: the executable's folder or VELMORA_HOME.
@@ -75,6 +76,13 @@ struct MainWindowOptions {
   // Ends the process after a start that cannot go on (error 3314); the
   // default leaves the event loop with exit code 1.
   std::function<void()> terminate;
+  // The first start of a folder without endgame databases offers to
+  // compute them (the program does; widget tests choose).
+  bool offer_endgame_databases = false;
+  // Threads of that computation (0: all processors but one), and the
+  // pieces the first-start offer computes (0: five; tests take fewer).
+  int preparation_threads = 0;
+  int offer_pieces = 0;
 };
 
 class MainWindow : public QMainWindow {
@@ -257,7 +265,18 @@ class MainWindow : public QMainWindow {
   DamExchangeWindow* ShowDamExchange();
   DamExchangeWindow* damexchange_window() const { return damexchange_.get(); }
 
+  // The endgame databases computed by the program
+  // (main_window_endgame_preparation.cpp): the window of the first start
+  // or of Options, null until shown.
+  EndgamePreparationWindow* endgame_preparation() const { return endgame_preparation_.get(); }
+  void ShowEndgamePreparation(int max_pieces);
+
  private:
+  void BuildEndgamePreparationItem(QMenu* options);
+  void RelabelEndgamePreparationItem();
+  void OfferEndgameDatabasesAtFirstStart();
+  // Opens the new files once the engine is idle.
+  void PutInNewEndgameDatabases();
   QWidget* BuildForecastChart(QWidget* parent);
   void BuildEngineWindowItems(QMenu* view);
   void RefreshEngineWindows();
@@ -322,6 +341,10 @@ class MainWindow : public QMainWindow {
   StudyTools study_tools_;
   ForecastChartView* chart_ = nullptr;
   BestLinesWindow* best_lines_ = nullptr;
+  // No settings file was in the folder before this start.
+  bool first_start_ = false;
+  QAction* compute_endgames_ = nullptr;
+  std::unique_ptr<EndgamePreparationWindow> endgame_preparation_;
   // Last of the members: its game flow goes before the program's session.
   std::unique_ptr<DamExchangeWindow> damexchange_;
 };

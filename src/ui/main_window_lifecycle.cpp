@@ -5,6 +5,7 @@
 // clash with a member of the endgame caches.
 #include "shell/program.h"
 #include "ui/damexchange_window.h"
+#include "ui/endgame_preparation_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,8 +19,10 @@
 #include <QToolBar>
 
 #include "control/best_lines.h"
+#include "control/controller_tick.h"
 #include "control/game_session.h"
 #include "shell/board_view.h"
+#include "shell/endgame_preparation.h"
 #include "shell/program_folder.h"
 #include "ui/analysis_commands.h"
 #include "ui/board_widget.h"
@@ -34,6 +37,7 @@ namespace velmora::ui {
 
 MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
+  endgame_preparation_.reset();  // its threads end first
   StopTimers();
   // The widgets that show the game go before the program that owns it:
   // Qt would delete them only after the members, and the board still
@@ -81,6 +85,7 @@ void MainWindow::CreateProgram() {
   ProgramOptions options;
   options.arguments = options_.arguments;
   program_folder_ = options_.folder.empty() ? program_folder() : options_.folder;
+  first_start_ = first_start_of(program_folder_);
   options.folder = program_folder_;
   options.most_table_entries = options_.most_table_entries;
   options.physical_memory_mib = options_.physical_memory_mib;
@@ -111,7 +116,13 @@ void MainWindow::StartUp() {
   DrawBeforeStartUp();
   const StartupReport& report = velmora::StartUp(*program_);
   startup_screen_->close();
-  if (report.folder_ok && !report.out_of_memory) ApplyStartSettings();
+  if (report.folder_ok && !report.out_of_memory) {
+    ApplyStartSettings();
+    // A game file opened with the program from the file manager.
+    if (const std::optional<std::filesystem::path> file = GameFileArgument(options_.arguments))
+      LoadRequest(program_->session(), *file, false);
+    QTimer::singleShot(0, this, &MainWindow::OfferEndgameDatabasesAtFirstStart);
+  }
   // A folder that is not ours still gets its first tick: it shows error
   // 3314 and ends the program without touching the files.
   controller_timer_.start();

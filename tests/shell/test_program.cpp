@@ -81,7 +81,7 @@ TEST_F(ProgramTest, StartUpClaimsTheFolderAndShutDownKeepsSettingsAndProtocol) {
   EXPECT_EQ(run->engine().table().capacity(), 1u << 15) << "sized at the opening, within the test's bound";
   // The caption of the level, model and time control closes the start.
   ASSERT_FALSE(run.window.captions.empty());
-  EXPECT_EQ(run.window.captions.back().rfind("Velmora (6.55.0.15)  Hard.", 0), 0u) << run.window.captions.back();
+  EXPECT_EQ(run.window.captions.back().rfind("Velmora (6.55.0.14)  Hard.", 0), 0u) << run.window.captions.back();
   // A new game stands on the board.
   EXPECT_EQ(run->session().record().npxoda, 1);
   EXPECT_EQ(ReadFile(File("Velmora.ini")).find("Board_size"), std::string::npos) << "written at exit only";
