@@ -42,9 +42,10 @@ const std::vector<Command>& Commands() {
       {"selfplay", RunSelfplay, "selfplay [--games N] [--movetime MS] [--fen FEN] [--variant normal|giveaway] "
        "[--notation numeric|chess] [--home DIR] [--out FILE]"},
       {"dxp", RunDxp,
-       "dxp listen [--port P] [--games N] [--movetime MS] [--game-limit S] [--accept-remote] [--home DIR] [--out FILE]\n"
+       "dxp listen [--port P] [--games N] [--movetime MS] [--game-limit S] [--accept-remote] [--level easy|medium|hard] "
+       "[--home DIR] [--out FILE]\n"
        "  velmora-cli dxp connect HOST [--port P] [--color W|Z] [--games N] [--movetime MS] [--game-limit S] "
-       "[--chat TEXT] [--home DIR] [--out FILE]"},
+        "[--chat TEXT] [--level easy|medium|hard] [--home DIR] [--out FILE]"},
       {"match", RunMatch,
        "match --engine-a CMD --engine-b CMD [--games N] [--movetime MS] [--openings FILE] [--concurrency K] "
        "[--sprt ELO0,ELO1] [--out FILE]"},

@@ -33,6 +33,10 @@ constexpr BaseTable kStructureMan = {0,  0, 6, 6, 0,  0, 2, 2, -4, -4, 4, 4, 0, 
 
 constexpr int kManValue = 200;
 constexpr int kKingValue = 280;
+// What a king is worth in the play of the ordinary game: a flying king
+// controls whole diagonals and is worth well over a man, more than the
+// 280 the auxiliary tables keep.
+constexpr int kPlayingKingValue = 500;
 // The give-away tables are scaled up so that square choice outweighs the
 // count of pieces, which matters little when pieces are to be given away.
 constexpr int kGiveAwayScale = 30;
@@ -69,7 +73,7 @@ void BuildStageTables(EvaluationTables& tables, Variant variant) {
   const bool giveaway = variant == Variant::GiveAway;
   const BaseTable men = giveaway ? Scaled(kGiveAwayMan, kGiveAwayScale, kManValue) : Scaled(kManBonus, 1, kManValue);
   const BaseTable kings =
-      giveaway ? Scaled(kGiveAwayKing, kGiveAwayScale, kGiveAwayKingValue) : Scaled(kKingBonus, 1, kKingValue);
+      giveaway ? Scaled(kGiveAwayKing, kGiveAwayScale, kGiveAwayKingValue) : Scaled(kKingBonus, 1, kPlayingKingValue);
   for (int stage = 1; stage <= kStageCount; ++stage) FillSymmetric(tables.stage[stage], men, kings);
 }
 

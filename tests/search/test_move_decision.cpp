@@ -9,6 +9,7 @@
 #include "rules/move_generation.h"
 #include "search/engine.h"
 #include "search/root_search.h"
+#include "search/search_progress.h"
 #include "support/board_diagram.h"
 #include "support/search_setup.h"
 
@@ -80,13 +81,14 @@ TEST_F(MoveDecision, AProvenWinEndsTheDeepening) {
   EXPECT_EQ(result.to, 13);
 }
 
-TEST_F(MoveDecision, NoIterationBeginsOnceFourFifthsOfTheBudgetHaveGone) {
+TEST_F(MoveDecision, AFixedTimeIsUsedToItsEnd) {
   const std::int64_t budget = 400;
   const DecisionResult result = Decide(Position::Initial(), kWhite, budget);
   EXPECT_TRUE(result.has_move);
   ASSERT_FALSE(log_.iterations.empty());
-  for (std::size_t i = 0; i + 1 < log_.iterations.size(); ++i)
-    EXPECT_LT(log_.iterations[i].elapsed_ms, budget * 8 / 10) << "iteration " << log_.iterations[i + 1].depth;
+  // No iteration is left unbegun while time remains: the decision ends at
+  // the budget's cut, not when the last iteration happens to finish.
+  EXPECT_GE(result.elapsed_ms, budget - kFixedTimeReserveMs);
   EXPECT_FALSE(result.stopped);  // its own clock is no stop from outside
   EXPECT_FALSE(engine_.StopRequested());
 }
