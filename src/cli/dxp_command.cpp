@@ -47,11 +47,8 @@ struct DxpOptions {
   bool accept_remote = false;
   std::filesystem::path folder;
   std::optional<std::string> out;
-<<<<<<< HEAD
   std::optional<std::string> chat;  // sent by the connecting side before its first request
-=======
   Level level = Level::Hard;
->>>>>>> h/engine-strength
 };
 
 // A game may last this long before the side to move is taken to be silent:
