@@ -46,6 +46,9 @@ const std::vector<Command>& Commands() {
        "[--home DIR] [--out FILE]\n"
        "  velmora-cli dxp connect HOST [--port P] [--color W|Z] [--games N] [--movetime MS] [--game-limit S] "
         "[--chat TEXT] [--level easy|medium|hard] [--home DIR] [--out FILE]"},
+      {"tune", RunTune,
+       "tune openings [--count N] [--plies P] [--seed S]\n"
+       "  velmora-cli tune fit [--out HEADER] [--iterations N] [--l2 X] [--skip PLIES] [--fewest-pieces P] GAMES.pdn..."},
       {"match", RunMatch,
        "match --engine-a CMD --engine-b CMD [--games N] [--movetime MS] [--openings FILE] [--concurrency K] "
        "[--sprt ELO0,ELO1] [--out FILE]"},
