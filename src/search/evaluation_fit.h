@@ -48,7 +48,7 @@ struct FitOptions {
   double learning_rate = 2.0;
   // Pull towards the starting weights: squares the data rarely show keep
   // their values. A penalty of l2 * (w - w0)^2 per weight.
-  double l2 = 1e-7;
+  double l2 = 1e-9;
   // Every this-many-th game is held out to measure the fit on unseen games.
   int validation_every = 10;
   // The fitted weights are scaled so that the mean man weight is this: the
