@@ -5,7 +5,8 @@
 #   scripts/strength.sh [options] REF [description]
 #
 #   --bounds E0,E1     SPRT hypotheses in Elo (default 0,5: a gain; use
-#                      -5,0 for a speed-up that must not lose)
+#                      -5,0 for a speed-up that must not lose; "none" plays
+#                      all the games, for a figure of a fixed number of games)
 #   --movetime MS      time a move of both engines (default 100)
 #   --games N          the most games played (default 2000); the SPRT
 #                      usually stops the match earlier
@@ -40,7 +41,7 @@ log=yes
 candidate=
 jobs=${JOBS:-4}
 
-usage() { sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
+usage() { sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
 
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -150,17 +151,20 @@ mkdir -p "$STRENGTH_DIR/matches"
 out="$STRENGTH_DIR/matches/$stamp-$head_commit-vs-$ref_commit"
 opening_option=()
 [ -n "$openings" ] && opening_option=(--openings "$openings")
+sprt_option=(--sprt "$bounds")
+[ "$bounds" = none ] && sprt_option=()
 
 echo "match: $head_commit$dirty against $ref_commit, $movetime ms a move, SPRT [$bounds], at most $games games" >&2
 nice -n 5 "$STRENGTH_DIR/current/velmora-cli" match \
   --engine-a "$candidate_build/velmora-cli --home $homes/candidate" \
   --engine-b "$STRENGTH_DIR/engines/$ref_commit/build/velmora-cli --home $homes/reference" \
-  --games "$games" --movetime "$movetime" --concurrency "$concurrency" --sprt "$bounds" \
+  --games "$games" --movetime "$movetime" --concurrency "$concurrency" "${sprt_option[@]}" \
   "${opening_option[@]}" --out "$out.pdn" | tee "$out.txt"
 
 score=$(sed -n 's/^score A \([0-9]*-[0-9]*-[0-9]*\).*/\1/p' "$out.txt" | tail -1)
 elo=$(sed -n 's/^elo \(.*\)$/\1/p' "$out.txt" | tail -1 | sed 's/ 95%//')
 llr=$(sed -n 's/^sprt .* llr \([-0-9.]*\) .*\] \(.*\)$/\1 (\2)/p' "$out.txt" | tail -1)
+[ -n "$llr" ] || llr="-"
 played=$(echo "$score" | awk -F- '{ print $1 + $2 + $3 }')
 [ -n "$score" ] || { echo "strength.sh: the match gave no score" >&2; exit 1; }
 

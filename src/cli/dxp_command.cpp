@@ -47,8 +47,8 @@ struct DxpOptions {
   bool accept_remote = false;
   std::filesystem::path folder;
   std::optional<std::string> out;
-  std::optional<std::string> chat;  // sent by the connecting side before its first request
   Level level = Level::Hard;
+  std::optional<std::string> chat;  // sent by the connecting side before its first request
 };
 
 // A game may last this long before the side to move is taken to be silent:

@@ -177,7 +177,8 @@ TEST_F(MoveDecision, AFixedDepthIsReachedExactly) {
 
 // In a game the engine decides move after move on one table. What it
 // stored for earlier positions must not make it miss a shot that a fresh
-// engine sees: 22-17 wins two men here (found from depth 14 on).
+// engine sees: 22-17 wins two men here (found at depth 12; at 14 and 16
+// the pruning probes hide it again until depth 18).
 TEST_F(MoveDecision, EarlierDecisionsOfTheGameDoNotHideAShot) {
   const char* game[] = {
       "W:W31,26,22,23,18,19,13:B21,14,16,9,12,6,7",  // White plays 31-27
@@ -185,7 +186,7 @@ TEST_F(MoveDecision, EarlierDecisionsOfTheGameDoNotHideAShot) {
   };
   const FenResult shot = fen_to_position("W:W26,27,22,23,18,19,13:B21,20,14,9,12,6,7");
   ASSERT_TRUE(shot.ok);
-  constexpr int kDepth = 14;
+  constexpr int kDepth = 12;
   NullProtocol fresh_protocol;
   Engine fresh(fresh_protocol, SmallEngine());
   DecisionRequest request;
