@@ -3,7 +3,7 @@
 //   info   which files opened, their forms, versions, classes and positions
 //   bench  probes per second: cached flat probes, then the value and distance paths
 //   check  every class against the checksums written by the generator
-//   generate, verify  see egdb_generate_command.cpp
+//   generate, plan, assemble, verify  see egdb_generate_command.cpp
 #include <time.h>
 
 #include <algorithm>
@@ -332,12 +332,14 @@ int RunEgdbCheck(Arguments& arguments) {
 
 int RunEgdb(Arguments& arguments) {
   const std::optional<std::string> action = arguments.TakeFirstWord();
-  if (!action) throw UsageError{"expected probe, info, bench, check, generate or verify"};
+  if (!action) throw UsageError{"expected probe, info, bench, check, generate, plan, assemble or verify"};
   if (*action == "probe") return RunEgdbProbe(arguments);
   if (*action == "info") return RunEgdbInfo(arguments);
   if (*action == "bench") return RunEgdbBench(arguments);
   if (*action == "check") return RunEgdbCheck(arguments);
   if (*action == "generate") return RunEgdbGenerate(arguments);
+  if (*action == "plan") return RunEgdbPlan(arguments);
+  if (*action == "assemble") return RunEgdbAssemble(arguments);
   if (*action == "verify") return RunEgdbVerify(arguments);
   throw UsageError{"unknown egdb action " + *action};
 }

@@ -37,21 +37,29 @@ const std::vector<Command>& Commands() {
        "  velmora-cli egdb info --dir DIR [--variant normal|giveaway]\n"
        "  velmora-cli egdb bench --dir DIR [--probes N]\n"
        "  velmora-cli egdb check --dir DIR [--variant normal|giveaway]\n"
-       "  velmora-cli egdb generate --dir DIR --max-pieces N [--variant normal|giveaway] [--threads T]\n"
+       "  velmora-cli egdb generate --dir DIR --max-pieces N [--variant normal|giveaway] [--threads T] "
+       "[--memory-mb M] [--keep-classes]\n"
+       "  velmora-cli egdb generate --dir DIR --class KEY [--variant normal|giveaway] [--memory-mb M]\n"
+       "  velmora-cli egdb plan --max-pieces N [--variant normal|giveaway]\n"
+       "  velmora-cli egdb assemble --dir DIR --max-pieces N [--variant normal|giveaway]\n"
        "  velmora-cli egdb verify --dir DIR --max-pieces N [--sample K] [--variant normal|giveaway] [--threads T]"},
       {"selfplay", RunSelfplay, "selfplay [--games N] [--movetime MS] [--fen FEN] [--variant normal|giveaway] "
        "[--notation numeric|chess] [--home DIR] [--out FILE]"},
       {"dxp", RunDxp,
-       "dxp listen [--port P] [--games N] [--movetime MS] [--game-limit S] [--accept-remote] [--level easy|medium|hard] "
-       "[--home DIR] [--out FILE]\n"
+       "dxp listen [--port P] [--games N] [--movetime MS] [--depth D] [--game-limit S] [--accept-remote] "
+       "[--level easy|medium|hard] [--home DIR] [--out FILE]
+"
        "  velmora-cli dxp connect HOST [--port P] [--color W|Z] [--games N] [--movetime MS] [--game-limit S] "
         "[--chat TEXT] [--level easy|medium|hard] [--home DIR] [--out FILE]"},
       {"tune", RunTune,
        "tune openings [--count N] [--plies P] [--seed S]\n"
        "  velmora-cli tune fit [--out HEADER] [--iterations N] [--l2 X] [--skip PLIES] [--fewest-pieces P] GAMES.pdn..."},
       {"match", RunMatch,
-       "match --engine-a CMD --engine-b CMD [--games N] [--movetime MS] [--openings FILE] [--concurrency K] "
-       "[--sprt ELO0,ELO1] [--out FILE]"},
+       "match --engine \"name=A cmd=CMD [tc=MOVES/SECONDS+INC] [movetime=MS] [depth=D] [home=DIR]\" --engine ... "
+       "[--gauntlet] [--games N] [--movetime MS] [--time-margin MS] [--openings FILE] [--seed S] [--concurrency K] "
+       "[--sprt ELO0,ELO1] [--draw-after HALFMOVES] [--endgames DIR [--adjudicate-endgames]] [--restart] [--resume] "
+       "[--out FILE]\n"
+       "  velmora-cli match --engine-a CMD --engine-b CMD [options as above]"},
       {"pdn", RunPdn,
        "pdn stats [--notation numeric|chess] FILE\n"
        "  velmora-cli pdn convert [--notation numeric|chess] IN OUT\n"
