@@ -47,10 +47,9 @@ const std::vector<Command>& Commands() {
        "[--notation numeric|chess] [--home DIR] [--out FILE]"},
       {"dxp", RunDxp,
        "dxp listen [--port P] [--games N] [--movetime MS] [--depth D] [--game-limit S] [--accept-remote] "
-       "[--level easy|medium|hard] [--home DIR] [--out FILE]
-"
+       "[--level easy|medium|hard] [--home DIR] [--out FILE]\n"
        "  velmora-cli dxp connect HOST [--port P] [--color W|Z] [--games N] [--movetime MS] [--game-limit S] "
-        "[--chat TEXT] [--level easy|medium|hard] [--home DIR] [--out FILE]"},
+       "[--chat TEXT] [--level easy|medium|hard] [--home DIR] [--out FILE]"},
       {"tune", RunTune,
        "tune openings [--count N] [--plies P] [--seed S]\n"
        "  velmora-cli tune fit [--out HEADER] [--iterations N] [--l2 X] [--skip PLIES] [--fewest-pieces P] GAMES.pdn..."},
