@@ -155,15 +155,18 @@ sprt_option=(--sprt "$bounds")
 [ "$bounds" = none ] && sprt_option=()
 
 echo "match: $head_commit$dirty against $ref_commit, $movetime ms a move, SPRT [$bounds], at most $games games" >&2
-nice -n 5 "$STRENGTH_DIR/current/velmora-cli" match \
-  --engine-a "$candidate_build/velmora-cli --home $homes/candidate" \
-  --engine-b "$STRENGTH_DIR/engines/$ref_commit/build/velmora-cli --home $homes/reference" \
-  --games "$games" --movetime "$movetime" --concurrency "$concurrency" "${sprt_option[@]}" \
+nice -n 5 "$candidate_build/velmora-cli" match \
+  --engine "name=new cmd=$candidate_build/velmora-cli home=$homes/candidate movetime=$movetime" \
+  --engine "name=$ref_commit cmd=$STRENGTH_DIR/engines/$ref_commit/build/velmora-cli home=$homes/reference movetime=$movetime" \
+  --endgames "$databases" --games "$games" --concurrency "$concurrency" "${sprt_option[@]}" \
   "${opening_option[@]}" --out "$out.pdn" | tee "$out.txt"
 
-score=$(sed -n 's/^score A \([0-9]*-[0-9]*-[0-9]*\).*/\1/p' "$out.txt" | tail -1)
-elo=$(sed -n 's/^elo \(.*\)$/\1/p' "$out.txt" | tail -1 | sed 's/ 95%//')
-llr=$(sed -n 's/^sprt .* llr \([-0-9.]*\) .*\] \(.*\)$/\1 (\2)/p' "$out.txt" | tail -1)
+# The figures of the match's closing lines: the score of the first engine,
+# the Elo of the pairs of an opening (both colours) with its interval and
+# the pair counts, and the SPRT's ratio with its verdict.
+score=$(sed -n 's/^score [^ ]* \([0-9]*-[0-9]*-[0-9]*\) .*/\1/p' "$out.txt" | tail -1)
+elo=$(sed -n 's/^elo \(.*\) 95% \(\[.*\]\) pentanomial pairs \(.*\)$/\1 \2, pairs \3/p' "$out.txt" | tail -1)
+llr=$(sed -n 's/^llr \([-0-9.]*\) bounds .* elo1 [-0-9.]* \(.*\)$/\1 (\2)/p' "$out.txt" | tail -1)
 [ -n "$llr" ] || llr="-"
 played=$(echo "$score" | awk -F- '{ print $1 + $2 + $3 }')
 [ -n "$score" ] || { echo "strength.sh: the match gave no score" >&2; exit 1; }

@@ -29,7 +29,7 @@ constexpr int kShallowProbePlies = 6;
 // The score text near the board follows plies 1 and 2.
 constexpr int kScorePlies = 3;
 // Nodes this close to the limit are not worth a table entry.
-constexpr int kUnstoredPlies = 2;
+constexpr int kUnstoredPlies = 1;
 constexpr std::uint64_t kTableGaugeStep = 2000;
 // Captures beyond the depth limit are followed up to this ply, within the
 // per-ply tables.

@@ -178,7 +178,7 @@ TEST_F(MoveDecision, AFixedDepthIsReachedExactly) {
 // In a game the engine decides move after move on one table. What it
 // stored for earlier positions must not make it miss a shot that a fresh
 // engine sees: 22-17 wins two men here (found at depth 12; at 14 and 16
-// the pruning probes hide it again until depth 18).
+// the engine prefers 18-15, at 18 it is back to 22-17).
 TEST_F(MoveDecision, EarlierDecisionsOfTheGameDoNotHideAShot) {
   const char* game[] = {
       "W:W31,26,22,23,18,19,13:B21,14,16,9,12,6,7",  // White plays 31-27
