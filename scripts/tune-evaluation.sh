@@ -36,7 +36,7 @@ fit_only=no
 pieces=5
 jobs=${JOBS:-4}
 
-usage() { sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
+usage() { sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
 
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -78,12 +78,13 @@ make_home() {
   for file in "$DATABASES"/Velmo_*; do ln -s "$file" "$1/"; done
 }
 
-# Match i plays its own openings (seed i) at 20, 30, 40 or 50 ms a move.
+# Match i plays openings of its own (a seed of the match and the hour, so
+# that every run plays new games) at 20, 30, 40 or 50 ms a move.
 play_match() {
   local i=$1 stamp=$2
   local movetime=$((20 + 10 * ((i - 1) % 4)))
   local name="$stamp-$i-${movetime}ms"
-  "$cli" tune openings --count "$openings" --plies "$plies" --seed "$((i + 1000 * $(date +%s) % 100000))" \
+  "$cli" tune openings --count "$openings" --plies "$plies" --seed "$((i + 1000 * ($(date +%s) / 3600 % 100000)))" \
     >"$GAMES_DIR/$name.openings"
   make_home "$TUNING_DIR/homes/$name-a"
   make_home "$TUNING_DIR/homes/$name-b"

@@ -34,6 +34,16 @@ int RunOpenings(Arguments& arguments) {
   return 0;
 }
 
+double TakeWeight(const std::string& text) {
+  try {
+    std::size_t used = 0;
+    const double value = std::stod(text, &used);
+    if (used == text.size() && value >= 0) return value;
+  } catch (const std::exception&) {
+  }
+  throw UsageError{"--l2 must be a number of 0 or more, not " + text};
+}
+
 std::string ReadWhole(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw UsageError{"cannot read " + file};
@@ -46,7 +56,7 @@ std::string FitNote(const FitReport& report, int games, const FitOptions& option
   std::ostringstream note;
   note << std::setprecision(6) << "Fitted on " << report.train_positions << " quiet positions of " << games
        << " games (" << report.held_out_positions << " more held out), " << options.iterations
-       << " steps; K = " << report.scale_k << ".\n"
+       << " steps, l2 " << options.l2 << "; K = " << report.scale_k << ".\n"
        << "Mean squared error: fitted games " << report.train_before << " -> " << report.train_after
        << ", held-out games " << report.held_out_before << " -> " << report.held_out_after << ".";
   return note.str();
@@ -57,7 +67,7 @@ int RunFit(Arguments& arguments) {
   FitOptions options;
   options.iterations = static_cast<int>(arguments.TakeInteger("--iterations", options.iterations));
   if (options.iterations < 0 || options.iterations > 1'000'000) throw UsageError{"--iterations must be 0..1000000"};
-  if (const auto l2 = arguments.TakeOption("--l2")) options.l2 = std::stod(*l2);
+  if (const auto l2 = arguments.TakeOption("--l2")) options.l2 = TakeWeight(*l2);
   TrainingSelection selection;
   selection.skip_half_moves = static_cast<int>(arguments.TakeInteger("--skip", selection.skip_half_moves));
   selection.fewest_pieces = static_cast<int>(arguments.TakeInteger("--fewest-pieces", selection.fewest_pieces));

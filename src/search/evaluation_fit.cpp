@@ -1,6 +1,7 @@
 // The logistic fit of the piece-square weights.
 #include "search/evaluation_fit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 

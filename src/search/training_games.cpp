@@ -1,6 +1,7 @@
 // Reading finished games into training positions, and random openings.
 #include "search/training_games.h"
 
+#include <cstdlib>
 #include <optional>
 #include <random>
 #include <set>

@@ -1,6 +1,6 @@
 // The piece-square weights of the ordinary game, made by `velmora-cli tune fit`
 // (scripts/tune-evaluation.sh remakes them); do not edit by hand.
-// Fitted (--l2 1e-9) on 271893 quiet positions of 10222 games (30386 more held out), 2000 steps; K = 0.00744966.
+// Fitted on 271893 quiet positions of 10222 games (30386 more held out), 2000 steps, l2 1e-09; K = 0.00744966.
 // Mean squared error: fitted games 0.0874625 -> 0.078617, held-out games 0.0893709 -> 0.0804958.
 #pragma once
 
