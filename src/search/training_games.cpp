@@ -94,18 +94,37 @@ Position AfterMove(WorkerTables& tables, int index) {
   return Position::FromSquares(tables.position(kPly + 1).Squares());
 }
 
-// The legal move from and to the squares a word like "9x18x27" names (the
-// first and the last number); 0 when there is none. Of two captures with
-// the same ends the first is taken: the material after them is the same.
-int FindMove(const WorkerTables& tables, int count, const std::string& word) {
+// The move a word like "9x18x27" names by its first and last square among
+// `count` legal moves: the indices of all that match (two captures may
+// share both ends and take different pieces).
+std::vector<int> MatchingMoves(const WorkerTables& tables, int count, const std::string& word) {
+  std::vector<int> found;
   const std::size_t first = word.find_first_of("-x");
   const std::size_t last = word.find_last_of("-x");
-  if (first == std::string::npos || first == 0 || last + 1 >= word.size()) return 0;
+  if (first == std::string::npos || first == 0 || last + 1 >= word.size()) return found;
   const int from = square_from_number(std::atoi(word.substr(0, first).c_str()));
   const int to = square_from_number(std::atoi(word.substr(last + 1).c_str()));
   for (int i = 1; i <= count; ++i)
-    if (tables.record(kPly, i).from() == from && tables.record(kPly, i).to() == to) return i;
-  return 0;
+    if (tables.record(kPly, i).from() == from && tables.record(kPly, i).to() == to) found.push_back(i);
+  return found;
+}
+
+// Of several captures with the same ends, the one after which the next
+// move of the game is legal (the first when that does not decide).
+int ChooseMove(WorkerTables& tables, const Position& position, int side, const std::string& word,
+               const std::string* next_word) {
+  std::vector<int> found = MatchingMoves(tables, GenerateMoves(tables, position, side), word);
+  if (found.size() <= 1 || next_word == nullptr) return found.empty() ? 0 : found.front();
+  for (const int index : found) {
+    GenerateMoves(tables, position, side);
+    const Position after = AfterMove(tables, index);
+    if (!MatchingMoves(tables, GenerateMoves(tables, after, -side), *next_word).empty()) {
+      GenerateMoves(tables, position, side);
+      return index;
+    }
+  }
+  GenerateMoves(tables, position, side);
+  return found.front();
 }
 
 // Plays one game through, keeping its quiet positions; false (and nothing
@@ -122,22 +141,23 @@ bool ReadOneGame(const GameText& game, const TrainingSelection& selection, Worke
     position = fen.position;
     side = fen.side;
   }
-  std::vector<TrainingPosition> kept;
+  std::vector<std::string> moves;
   std::istringstream words{WithoutComments(game.moves)};
   std::string word;
-  int half_move = 0;
-  while (words >> word) {
-    if (word.back() == '.' || IsResultToken(word)) continue;
-    const int count = GenerateMoves(tables, position, side);
-    const int index = FindMove(tables, count, word);
+  while (words >> word)
+    if (word.back() != '.' && !IsResultToken(word)) moves.push_back(word);
+
+  std::vector<TrainingPosition> kept;
+  for (std::size_t half_move = 0; half_move < moves.size(); ++half_move) {
+    const std::string* next = half_move + 1 < moves.size() ? &moves[half_move + 1] : nullptr;
+    const int index = ChooseMove(tables, position, side, moves[half_move], next);
     if (index == 0) return false;
     const bool quiet = tables.record(kPly, index).captured_count() == 0;
     const int pieces = position.CountPieces(kWhite) + position.CountPieces(kBlack);
-    if (half_move >= selection.skip_half_moves && quiet && pieces > selection.fewest_pieces)
+    if (static_cast<int>(half_move) >= selection.skip_half_moves && quiet && pieces > selection.fewest_pieces)
       kept.push_back(TrainingPosition{position, side, *score, number});
     position = AfterMove(tables, index);
     side = -side;
-    ++half_move;
   }
   positions.insert(positions.end(), kept.begin(), kept.end());
   return true;

@@ -67,6 +67,22 @@ TEST(TrainingGames, TheOpeningMovesAndSmallEndgamesAreLeftOut) {
   }
 }
 
+TEST(TrainingGames, OfTwoCapturesWithTheSameEndsTheOneTheGameGoesOnFromIsTaken) {
+  // 20x32 can take two different sets of pieces; only one of them leaves
+  // the man on 6 that White moves next.
+  const std::string game =
+      "[Result \"1/2-1/2\"]\n"
+      "[FEN \"B:W29,30,31,32,25,26,27,21,22,23,24,20:B13,10,11,12,5,6,7,8,1,2,3,4.\"]\n"
+      "1... 11-15 2. 22-17 13x22 3. 25x11 8x15 4. 21-17 5-9 5. 17-13 4-8 6. 29-25 10-14 7. 25-21 7-10 "
+      "8. 23-18 15x22 9. 26x17 8-11 10. 27-23 11-15 11. 24-19 15x24 12. 20x27 12-16 13. 31-26 16-20 14. "
+      "26-22 2-7 15. 32-28 7-11 16. 28-24 11-16 17. 30-26 3-8 18. 24-19 8-12 19. 22-18 20-24 20. 27x11 "
+      "10-15 21. 19x10 6x31 22. 17x10 31-20 23. 13x6 20x32 24. 6-2 1/2-1/2\n";
+  std::vector<TrainingPosition> positions;
+  const TrainingReport report = ReadTrainingGames(game, {.skip_half_moves = 0, .fewest_pieces = 0}, positions);
+  EXPECT_EQ(report.games, 1);
+  EXPECT_EQ(report.games_unreadable, 0);
+}
+
 TEST(TrainingGames, RandomOpeningsAreDifferentBalancedQuietAndRepeatable) {
   const std::vector<std::string> openings = RandomOpenings(200, 8, 7);
   ASSERT_EQ(openings.size(), 200u);
