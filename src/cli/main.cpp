@@ -54,6 +54,9 @@ const std::vector<Command>& Commands() {
        "[--level easy|medium|hard] [--home DIR] [--out FILE]\n"
        "  velmora-cli dxp connect HOST [--port P] [--color W|Z] [--games N] [--movetime MS] [--game-limit S] "
        "[--chat TEXT] [--level easy|medium|hard] [--home DIR] [--out FILE]"},
+      {"tune", RunTune,
+       "tune openings [--count N] [--plies P] [--seed S]\n"
+       "  velmora-cli tune fit [--out HEADER] [--iterations N] [--l2 X] [--skip PLIES] [--fewest-pieces P] GAMES.pdn..."},
       {"match", RunMatch,
        "match --engine \"name=A cmd=CMD [tc=MOVES/SECONDS+INC] [movetime=MS] [depth=D] [home=DIR]\" --engine ... "
        "[--gauntlet] [--games N] [--movetime MS] [--time-margin MS] [--openings FILE] [--seed S] [--concurrency K] "

@@ -93,10 +93,22 @@ std::filesystem::path ChecksumPathOf(const std::filesystem::path& flat_file) {
   return flat_file.string() + kChecksumSuffix;
 }
 
+std::string ClassChecksumText(const ClassTable& classes, const ClassChecksums& sums) {
+  std::string text = std::string(kChecksumHeader) + '\n';
+  for (int key = 0; key < kClassKeys8; ++key) {
+    if (classes[key] < 0 || !IsStoredClass8(CountsOfClassKey8(key))) continue;
+    const ClassChecksum& sum = sums[static_cast<std::size_t>(key)];
+    char line[80];
+    std::snprintf(line, sizeof line, "%d %d %016" PRIx64 " %016" PRIx64 "\n", key, classes[key], sum.values,
+                  sum.distances);
+    text += line;
+  }
+  return text;
+}
+
 bool WriteClassChecksums(const std::filesystem::path& path, const ClassTable& classes, const DatabaseFile& values,
                          const DatabaseFile& distances) {
-  std::ostringstream text;
-  text << kChecksumHeader << '\n';
+  ClassChecksums sums{};
   for (int key = 0; key < kClassKeys8; ++key) {
     const PieceCounts counts = CountsOfClassKey8(key);
     if (classes[key] < 0 || !IsStoredClass8(counts)) continue;
@@ -104,13 +116,10 @@ bool WriteClassChecksums(const std::filesystem::path& path, const ClassTable& cl
     const std::optional<std::uint64_t> distance_sum =
         ChecksumOfRange(distances, DistanceBytesOfClass(counts, classes[key]));
     if (!value_sum || !distance_sum) return false;
-    char line[80];
-    std::snprintf(line, sizeof line, "%d %d %016" PRIx64 " %016" PRIx64 "\n", key, classes[key], *value_sum,
-                  *distance_sum);
-    text << line;
+    sums[static_cast<std::size_t>(key)] = ClassChecksum{true, classes[key], *value_sum, *distance_sum};
   }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text.str();
+  out << ClassChecksumText(classes, sums);
   out.close();
   return static_cast<bool>(out);
 }

@@ -59,6 +59,10 @@ using ClassChecksums = std::array<ClassChecksum, kClassKeys8>;
 
 std::filesystem::path ChecksumPathOf(const std::filesystem::path& flat_file);
 
+// The checksum file's text for sums already taken (one line per class of
+// `classes`, in key order).
+std::string ClassChecksumText(const ClassTable& classes, const ClassChecksums& sums);
+
 // Writes the checksum file of every class of `classes`; false when a file
 // cannot be read or the result cannot be written.
 bool WriteClassChecksums(const std::filesystem::path& path, const ClassTable& classes, const DatabaseFile& values,

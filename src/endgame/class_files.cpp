@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "endgame/class_checksums.h"
 #include "endgame/open_end_db.h"
@@ -160,6 +161,34 @@ std::optional<DatabaseFile> OpenClassFile(const fs::path& class_folder, const Pi
 
 bool ClassFileIsWhole(const fs::path& class_folder, const PieceCounts& counts) {
   return OpenClassFile(class_folder, counts, true).has_value();
+}
+
+bool ReadClassFileInPieces(const fs::path& class_folder, const PieceCounts& counts, std::int64_t piece_bytes,
+                           const std::function<bool(std::span<const std::int8_t>)>& take, std::string& error) {
+  const fs::path path = ClassFilePath(class_folder, counts);
+  const std::optional<ClassSum> sum = ReadClassSum(SumPathOf(path), ClassName(counts));
+  std::optional<DatabaseFile> file = DatabaseFile::Open(path);
+  if (!sum || sum->bytes != ClassDistanceBytes(counts) || !file || file->size() != sum->bytes) {
+    error = "class " + ClassName(counts) + " is not computed in " + class_folder.string();
+    return false;
+  }
+  std::vector<std::int8_t> piece(static_cast<std::size_t>(std::min(piece_bytes, sum->bytes)));
+  ByteHasher hasher;
+  for (std::int64_t done = 0; done < sum->bytes;) {
+    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(piece.size()), sum->bytes - done));
+    if (!file->ReadExact(done, piece.data(), n)) {
+      error = "cannot read " + path.string();
+      return false;
+    }
+    hasher.Add({reinterpret_cast<const std::uint8_t*>(piece.data()), n});
+    if (!take({piece.data(), n})) return false;
+    done += static_cast<std::int64_t>(n);
+  }
+  if (hasher.Finish() != sum->hash) {
+    error = "class " + ClassName(counts) + " is damaged: " + path.string() + " does not match its checksum";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace velmora

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -39,5 +40,14 @@ bool WriteClassFile(const std::filesystem::path& class_folder, const PieceCounts
 std::optional<DatabaseFile> OpenClassFile(const std::filesystem::path& class_folder, const PieceCounts& counts,
                                           bool read_through);
 bool ClassFileIsWhole(const std::filesystem::path& class_folder, const PieceCounts& counts);
+
+// Reads a class file from the front, `piece_bytes` at a time, handing each
+// piece to `take`, and checks the checksum once the last piece is read:
+// for copying a class of any size through a small buffer. False with
+// `error` set when the file is missing, short or damaged, or `take` says
+// false.
+bool ReadClassFileInPieces(const std::filesystem::path& class_folder, const PieceCounts& counts,
+                           std::int64_t piece_bytes, const std::function<bool(std::span<const std::int8_t>)>& take,
+                           std::string& error);
 
 }  // namespace velmora

@@ -20,7 +20,7 @@ std::vector<PieceCounts> MissingNeeds(const PlannedClass& c, const fs::path& cla
 }
 
 ClassGenerationResult GenerateClass(const GenerationPlan& plan, const PlannedClass& c, bool giveaway,
-                                    const fs::path& class_folder, WorkerTables& tables) {
+                                    const fs::path& class_folder, WorkerTables& tables, const std::atomic<bool>* stop) {
   ClassGenerationResult result;
   GenerationArea area;
   area.giveaway = giveaway;
@@ -43,7 +43,11 @@ ClassGenerationResult GenerateClass(const GenerationPlan& plan, const PlannedCla
   try {
     own.assign(static_cast<std::size_t>(ClassDistanceBytes(c.counts)), 0);
     area.Hold(c.counts, own.data());
-    result.decided = SolveClass(area, c.counts, tables);
+    result.decided = SolveClass(area, c.counts, tables, stop);
+  } catch (const ClassSolutionStopped&) {
+    result.stopped = true;
+    result.error = "stopped";
+    return result;
   } catch (const std::bad_alloc&) {
     result.error = "not enough memory for class " + ClassName(c.counts);
     return result;

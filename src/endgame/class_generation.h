@@ -3,6 +3,7 @@
 // written as its class file.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -19,12 +20,14 @@ std::vector<PieceCounts> MissingNeeds(const PlannedClass& c, const std::filesyst
 struct ClassGenerationResult {
   bool ok = false;
   std::string error;
+  bool stopped = false;      // `stop` ended it; nothing was written
   std::int64_t decided = 0;  // positions won or lost
 };
 
 // Computes the class `c` of `plan` and writes its class file; every need
 // must be whole in the folder.
 ClassGenerationResult GenerateClass(const GenerationPlan& plan, const PlannedClass& c, bool giveaway,
-                                    const std::filesystem::path& class_folder, WorkerTables& tables);
+                                    const std::filesystem::path& class_folder, WorkerTables& tables,
+                                    const std::atomic<bool>* stop = nullptr);
 
 }  // namespace velmora

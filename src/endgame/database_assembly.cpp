@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -66,45 +67,60 @@ std::vector<std::uint8_t> ValueBlock(const std::int8_t* distance_block) {
   return block;
 }
 
-// Both files in one pass over the classes.
-bool WriteFiles(const GenerationPlan& plan, const std::vector<DatabaseFile>& classes, int distance_version,
-                const fs::path& flat_part, const fs::path& distance_part) {
+// Reading a class this many blocks at a time keeps the assembly's memory
+// small whatever the size of a class.
+constexpr std::int64_t kBlocksPerPiece = 64;
+
+// Both files and the checksums of their classes in one pass over the class
+// files, in the order of the layout; each class is hashed as written, the
+// way the opening will read it.
+bool WriteFiles(const GenerationPlan& plan, const fs::path& class_folder, int distance_version,
+                const fs::path& flat_part, const fs::path& distance_part, ClassChecksums& sums, std::string& error) {
   SequentialFile flat(flat_part);
   SequentialFile distance(distance_part);
   const std::vector<std::uint8_t> table = ClassTableBytes(WithFlatVersion(plan.layout.table, kGeneratedFlatVersion));
   flat.Write(table.data(), table.size());
-  for (std::size_t i = 0; i < classes.size(); ++i) {
-    const auto* bytes = reinterpret_cast<const std::int8_t*>(classes[i].mapped());
-    const std::int64_t blocks = ClassBlocks(plan.classes[i].counts);
-    for (std::int64_t k = 0; k < blocks; ++k) {
-      const std::int8_t* block = bytes + k * kDistanceBlockBytes;
-      if (i == 0 && k == 0) {
-        // The version word takes the first bytes of the file, which no
-        // position uses.
-        std::vector<std::uint8_t> first(reinterpret_cast<const std::uint8_t*>(block),
-                                        reinterpret_cast<const std::uint8_t*>(block) + kDistanceBlockBytes);
-        PutInt32(first, 0, distance_version);
-        distance.Write(first.data(), first.size());
-      } else {
-        distance.Write(block, static_cast<std::size_t>(kDistanceBlockBytes));
-      }
-      const std::vector<std::uint8_t> values = ValueBlock(block);
-      flat.Write(values.data(), values.size());
-    }
+  bool first_block = true;
+  for (const PlannedClass& c : plan.classes) {
+    ByteHasher value_hash, distance_hash;
+    const bool read = ReadClassFileInPieces(
+        class_folder, c.counts, kBlocksPerPiece * kDistanceBlockBytes,
+        [&](std::span<const std::int8_t> piece) {
+          for (std::size_t at = 0; at < piece.size(); at += kDistanceBlockBytes) {
+            std::vector<std::uint8_t> block(reinterpret_cast<const std::uint8_t*>(piece.data() + at),
+                                            reinterpret_cast<const std::uint8_t*>(piece.data() + at) + kDistanceBlockBytes);
+            // The version word takes the first bytes of the file, which no
+            // position uses.
+            if (first_block) PutInt32(block, 0, distance_version);
+            first_block = false;
+            distance.Write(block.data(), block.size());
+            distance_hash.Add(block);
+            const std::vector<std::uint8_t> values = ValueBlock(piece.data() + at);
+            flat.Write(values.data(), values.size());
+            value_hash.Add(values);
+          }
+          return true;
+        },
+        error);
+    if (!read) return false;
+    const std::int32_t key = ClassKey8(c.counts);
+    sums[static_cast<std::size_t>(key)] =
+        ClassChecksum{true, plan.layout.table[key], value_hash.Finish(), distance_hash.Finish()};
   }
   const bool flat_closed = flat.Close();
-  return distance.Close() && flat_closed;
+  if (!(distance.Close() && flat_closed)) {
+    error = "cannot write the database files";
+    return false;
+  }
+  return true;
 }
 
-// The checksums are taken from the files as written, the way the opening
-// will read them.
-bool WriteChecksums(const fs::path& path, const ClassTable& table, const fs::path& flat, const fs::path& distance) {
-  std::optional<DatabaseFile> values = DatabaseFile::Open(flat);
-  std::optional<DatabaseFile> distances = DatabaseFile::Open(distance);
-  if (!values || !distances) return false;
-  values->Map();
-  distances->Map();
-  return WriteClassChecksums(path, table, *values, *distances);
+bool WriteSums(const fs::path& path, const ClassTable& table, const ClassChecksums& sums, std::string& error) {
+  const std::string text = ClassChecksumText(table, sums);
+  SequentialFile file(path);
+  if (file.Write(text.data(), text.size()) && file.Close()) return true;
+  error = "cannot write " + path.string();
+  return false;
 }
 
 AssemblyResult Failure(std::string message) {
@@ -120,15 +136,7 @@ int GeneratedDistanceVersion(int max_pieces) { return max_pieces <= 6 ? 4 : 7; }
 AssemblyResult AssembleDatabase(const GenerationPlan& plan, bool giveaway, const fs::path& class_folder,
                                 const fs::path& folder) {
   int max_pieces = 0;
-  std::vector<DatabaseFile> classes;
-  classes.reserve(plan.classes.size());
-  for (const PlannedClass& c : plan.classes) {
-    std::optional<DatabaseFile> file = OpenClassFile(class_folder, c.counts, true);
-    if (!file) return Failure("class " + ClassName(c.counts) + " is not computed (or its file is damaged) in " + class_folder.string());
-    file->WillReadThrough(0, file->size());
-    classes.push_back(std::move(*file));
-    max_pieces = std::max(max_pieces, c.counts.total());
-  }
+  for (const PlannedClass& c : plan.classes) max_pieces = std::max(max_pieces, c.counts.total());
 
   const fs::path flat = folder / (giveaway ? kFlatGiveawayFileName : kFlatFileName);
   const fs::path distance = folder / (giveaway ? kDistanceGiveawayFileName : kDistanceFileName);
@@ -142,10 +150,13 @@ AssemblyResult AssembleDatabase(const GenerationPlan& plan, bool giveaway, const
     for (const fs::path& part : {flat_part, distance_part, sums_part}) fs::remove(part, ignored);
   };
   remove_parts();
-  if (!WriteFiles(plan, classes, GeneratedDistanceVersion(max_pieces), flat_part, distance_part) ||
-      !WriteChecksums(sums_part, plan.layout.table, flat_part, distance_part)) {
+  ClassChecksums class_sums{};
+  std::string error;
+  if (!WriteFiles(plan, class_folder, GeneratedDistanceVersion(max_pieces), flat_part, distance_part, class_sums,
+                  error) ||
+      !WriteSums(sums_part, plan.layout.table, class_sums, error)) {
     remove_parts();
-    return Failure("cannot write the database files in " + folder.string());
+    return Failure(error);
   }
   // Old checksums must not outlive the files they describe; a finished
   // file replaces the old one in one step.

@@ -132,14 +132,15 @@ GenerationResult GenerateEndgameDatabase(const GenerationOptions& options,
   const ScheduleReport schedule = RunSchedule(
       remaining, threads,
       [&](int worker, const PieceCounts& counts) {
-        // A stopped run lets the classes already started end and skips the rest.
+        // A stopped run ends the classes being solved within a moment,
+        // unwritten, and skips the rest.
         if (stopped()) return;
         const PlannedClass& c = *plan.find(counts);
         gate.Take(c.memory_bytes);
-        const ClassGenerationResult solved =
-            GenerateClass(plan, c, options.giveaway, class_folder, *tables[static_cast<std::size_t>(worker)]);
+        const ClassGenerationResult solved = GenerateClass(
+            plan, c, options.giveaway, class_folder, *tables[static_cast<std::size_t>(worker)], options.stop);
         gate.Give(c.memory_bytes);
-        if (!solved.ok) throw std::runtime_error(solved.error);
+        if (!solved.ok && !solved.stopped) throw std::runtime_error(solved.error);
       },
       [&](const PieceCounts& c) {
         ++report.classes_done;

@@ -44,8 +44,12 @@ constexpr std::uint8_t Later(int plies) { return static_cast<std::uint8_t>(std::
 
 class ClassSolver {
  public:
-  ClassSolver(GenerationArea& area, const PieceCounts& counts, WorkerTables& tables)
-      : area_(area), counts_(counts), tables_(tables), first_block_(area.layout.table[ClassKey8(counts)]) {
+  ClassSolver(GenerationArea& area, const PieceCounts& counts, WorkerTables& tables, const std::atomic<bool>* stop)
+      : area_(area),
+        counts_(counts),
+        tables_(tables),
+        first_block_(area.layout.table[ClassKey8(counts)]),
+        stop_(stop) {
     const std::int64_t size = ClassPositionCount8(counts);
     state_.assign(static_cast<std::size_t>(size), 0);
     moves_inside_.assign(static_cast<std::size_t>(size), 0);
@@ -53,7 +57,10 @@ class ClassSolver {
   }
 
   std::int64_t Solve() {
-    for (std::int64_t g = 0; g < static_cast<std::int64_t>(state_.size()); ++g) Start(g);
+    for (std::int64_t g = 0; g < static_cast<std::int64_t>(state_.size()); ++g) {
+      Start(g);
+      StopWhenAsked();
+    }
     for (int d = 0; d <= kLastQueue; ++d) WorkOff(d);
     return decided_;
   }
@@ -87,6 +94,11 @@ class ClassSolver {
   void Start(std::int64_t g);
   void WorkOff(int d);
   void Decide(std::int64_t g, int outcome, int plies);
+  // A look at the stop flag every few thousand steps costs nothing.
+  void StopWhenAsked() {
+    if ((++steps_ & 0xFFF) == 0 && stop_ != nullptr && stop_->load(std::memory_order_relaxed))
+      throw ClassSolutionStopped{};
+  }
   void QueueWin(std::int64_t g, int plies);
   void QueueLoss(std::int64_t g, int plies);
   template <typename Act>
@@ -98,6 +110,8 @@ class ClassSolver {
   const PieceCounts counts_;
   WorkerTables& tables_;
   const std::int64_t first_block_;
+  const std::atomic<bool>* stop_;
+  std::uint64_t steps_ = 0;
   std::vector<std::uint8_t> state_;
   std::vector<std::uint8_t> moves_inside_;
   // The soonest win queued, or else the longest solved child won by the
@@ -204,6 +218,7 @@ void ClassSolver::Decide(std::int64_t g, int outcome, int plies) {
   state_[static_cast<std::size_t>(g)] |= outcome > 0 ? kWon : kLost;
   area_.at(AddressInClass8(first_block_, g)) = DistanceByte(outcome, plies);
   ++decided_;
+  StopWhenAsked();
 }
 
 // The queues of d plies. Deciding a position queues others only for later
@@ -261,9 +276,10 @@ void ClassSolver::ForEachPredecessor(std::int64_t g, Visit visit) {
 
 }  // namespace
 
-std::int64_t SolveClass(GenerationArea& area, const PieceCounts& counts, WorkerTables& tables) {
+std::int64_t SolveClass(GenerationArea& area, const PieceCounts& counts, WorkerTables& tables,
+                        const std::atomic<bool>* stop) {
   if (ClassPositionCount8(counts) > std::int64_t{UINT32_MAX}) throw std::logic_error("retrograde: class too large");
-  ClassSolver solver(area, counts, tables);
+  ClassSolver solver(area, counts, tables, stop);
   return solver.Solve();
 }
 

@@ -4,6 +4,7 @@
 // un-making moves, a queue per number of plies.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -15,7 +16,11 @@ namespace velmora {
 
 // Solves the class `counts` (stored form) into `area`, which holds its
 // blocks; every class a capture or a promotion leads into must be solved
-// and held before. Returns the number of positions won or lost.
-std::int64_t SolveClass(GenerationArea& area, const PieceCounts& counts, WorkerTables& tables);
+// and held before. Returns the number of positions won or lost. When
+// `stop` is set from another thread the solution ends within a moment by
+// throwing ClassSolutionStopped, its bytes unfinished.
+struct ClassSolutionStopped {};
+std::int64_t SolveClass(GenerationArea& area, const PieceCounts& counts, WorkerTables& tables,
+                        const std::atomic<bool>* stop = nullptr);
 
 }  // namespace velmora
