@@ -1,6 +1,7 @@
 // The autoplay of debut lines through the game session.
 #include "analysis/debut_autoplay.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -48,17 +49,30 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
+// A line's first move names its notation: a file letter ("c3d4") or a
+// number ("2218").
+Notation LineNotation(const std::vector<std::string>& words, Notation fallback) {
+  if (words.empty() || words.front().empty()) return fallback;
+  const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(words.front().front())));
+  if (first >= 'a' && first <= 'h') return Notation::Chess;
+  if (first >= '1' && first <= '9') return Notation::Numeric;
+  return fallback;
+}
+
 // Steps 1 to 3: a new game in Player - Player, the line's moves typed in,
 // and the position reached made the game's start.
-void PlayLineOpening(GameSession& session, const std::string& line) {
+void PlayLineOpening(GameSession& session, const std::string& line, std::optional<Notation> chosen) {
   session.flags.mode = PlayingMode::PlayerPlayer;
   RunNewGame(session);
   const std::vector<std::string> words = Words(line);
+  const Notation played_in = session.play.notation;
+  session.play.notation = chosen.value_or(LineNotation(words, played_in));
   const int typed = std::min<int>(static_cast<int>(words.size()), kFreeTypedMoves + kMostWrittenMoves);
   for (int n = 0; n < typed; ++n) {
     const std::string text = TypedDebutMove(words[static_cast<std::size_t>(n)], n);
     if (!text.empty()) TypedMoveChanged(session, text);
   }
+  session.play.notation = played_in;
   const int side = session.side_to_move();
   session.display.whites_begin = side == kWhite;
   Go(session);
@@ -157,7 +171,7 @@ AutoplayOutcome autoplay_debuts(AutoplayContext& context, const std::filesystem:
       outcome.stopped = true;
       break;
     }
-    PlayLineOpening(session, lines[n]);
+    PlayLineOpening(session, lines[n], context.lines_notation);
     if (context.show_line) context.show_line(" debuts number: " + std::to_string(n + 1) + "; " + lines[n]);
     const int score = PlayOut(context, catcher);
     GameRecord& record = session.record();

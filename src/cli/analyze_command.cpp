@@ -136,6 +136,7 @@ struct GameOptions {
   std::filesystem::path folder;
   std::filesystem::path out;
   std::optional<std::filesystem::path> annotate;
+  ReadingNotation notation;
 };
 
 GameOptions TakeGameOptions(Arguments& arguments) {
@@ -147,6 +148,7 @@ GameOptions TakeGameOptions(Arguments& arguments) {
   }
   options.movetime = TakeMoveTime(arguments);
   options.folder = TakeProgramFolder(arguments);
+  options.notation = TakeReadingNotation(arguments, Notation::Numeric);  // how the moves are read
   const std::optional<std::string> out = arguments.TakeOption("--out");
   if (const std::optional<std::string> annotate = arguments.TakeOption("--annotate")) options.annotate = *annotate;
   const std::vector<std::string> rest = arguments.Positionals();
@@ -169,7 +171,8 @@ bool ReadGames(const GameOptions& options, GameRecord& record, WorkerTables& tab
   InterfaceTexts texts;
   ReaderContext reader{record, tables, games.db, tools.protocol(), tools.window(), texts};
   ReaderOptions read_options;
-  read_options.notation = Notation::Numeric;
+  read_options.notation = Notation::Numeric;  // the notation of the report and the annotated game
+  read_options.moves_notation = options.notation.moves;
   read_options.import_always = true;
   const LoadGameResult loaded = load_game_file(options.file, reader, read_options);
   if (loaded.own) {
@@ -179,6 +182,10 @@ bool ReadGames(const GameOptions& options, GameRecord& record, WorkerTables& tab
     return true;
   }
   if (loaded.text.outcome != ReadReport::Outcome::Read) return false;
+  if (const std::string error = GamesWithoutMovesError(loaded.text, options.file.string()); !error.empty()) {
+    std::cerr << "velmora-cli analyze game: " << error << '\n';
+    return false;
+  }
   games.count = games.db.games_count();
   if (games.count == 0 && loaded.text.games > 0) games.single = true, games.count = 1;
   return games.count > 0;

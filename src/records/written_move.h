@@ -19,6 +19,18 @@ namespace velmora {
 // letters (с, а, е, о) turned into the Latin ones.
 std::string normalise_move_text(std::string_view text);
 
+// The moves of a (normalised) move text that can only be written in one
+// notation: "c3-d4", "cd4" or "c3:e5" in chess notation, "22-18" or
+// "22x15" in numeric notation.
+struct NotationSigns {
+  int chess = 0;
+  int numeric = 0;
+  bool any() const { return chess + numeric > 0; }
+  // The notation of the text; nothing when it gives no sign or as many of each.
+  std::optional<Notation> notation() const;
+};
+NotationSigns count_notation_signs(std::string_view text);
+
 inline constexpr int kMaxWrittenRoute = Move::kMaxCaptured;
 
 // One way of reading the text at a place as a move.

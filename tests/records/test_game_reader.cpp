@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 
 #include "positiondb/position_key.h"
 #include "records/game_files.h"
@@ -110,11 +111,40 @@ TEST(GameReader, AMoveAtTheEndOfALineDoesNotRunIntoTheNextLine) {
   EXPECT_EQ(reading.MoveTexts(), (std::vector<std::string>{"22-18", "11-15", "18x11", "8x15"}));
 }
 
-TEST(GameReader, MovesAreMatchedOnlyInTheCurrentNotation) {
+TEST(GameReader, EachGamesNotationIsRecognisedFromItsMovesUnlessOneIsChosen) {
+  const std::string numeric = "[Event \"x\"]\n1. 22-18 11-15 2. 18x11 8x15 3. 24-20 15-19 4. 23x16 12x19 1/2-1/2\n";
+  const std::string chess = "[Event \"x\"]\n1. c3-d4 f6-g5 2. b2-c3 g7-f6 1-1\n";
+  struct Case {
+    std::string text;
+    Notation fallback;
+    std::optional<Notation> chosen;
+    int moves;
+    int without_moves;
+    std::string first_move;  // as recorded, in the fallback notation
+  } cases[] = {
+      {numeric, Notation::Chess, std::nullopt, 8, 0, "c3-d4 "},
+      {chess, Notation::Numeric, std::nullopt, 4, 0, "22-18 "},
+      {numeric + "\n" + chess, Notation::Chess, std::nullopt, 12, 0, ""},
+      {numeric, Notation::Chess, Notation::Chess, 0, 1, " "},
+      {chess, Notation::Numeric, Notation::Numeric, 0, 1, " "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    GameReading reading;
+    ReaderOptions options;
+    options.notation = c.fallback;
+    options.moves_notation = c.chosen;
+    const ReadReport report = reading.Read(c.text, "game.pdn", options);
+    EXPECT_EQ(report.moves, c.moves);
+    EXPECT_EQ(report.games_without_moves, c.without_moves);
+    EXPECT_EQ(report.errors, c.without_moves);
+    if (!c.first_move.empty()) {
+      EXPECT_EQ(reading.record.pairs[1].white_text, c.first_move);
+    }
+  }
+  // A result or move numbers alone name no moves: no error.
   GameReading reading;
-  const ReadReport report = reading.Read("[Event \"x\"]\n1. 22-18 11-15 2. 18x11 8x15 3. 24-20 15-19 4. 23x16 12x19\n");
-  EXPECT_EQ(report.moves, 0);
-  EXPECT_EQ(report.errors, 1);
+  EXPECT_EQ(reading.Read("[Event \"x\"]\n1. 2. 1/2-1/2\n").errors, 0);
 }
 
 TEST(GameReader, ASetUpPositionWithBlackToMoveStartsWithBlacksHalf) {
