@@ -12,6 +12,7 @@
 #include "control/typed_input.h"
 #include "records/game_text_writer.h"
 #include "records/notation.h"
+#include "shell/atomic_file.h"
 
 namespace velmora {
 
@@ -152,9 +153,10 @@ AutoplayOutcome autoplay_debuts(AutoplayContext& context, const std::filesystem:
   bool opened = false;
   const std::vector<std::string> lines = ReadDebutLines(lines_file, opened);
   if (!opened) return outcome;
-  std::ofstream pdn(pdn_file, std::ios::binary | std::ios::trunc);
-  if (!pdn) {
-    outcome.error = "cannot create " + pdn_file.string();
+  // The games file replaces an older one only once the run has ended.
+  AtomicFile pdn(pdn_file, AtomicWriteOptions{.keep_previous = false, .links = SymbolicLinks::Follow});
+  if (!pdn.ok()) {
+    outcome.error = pdn.error();
     context.session.Log(" ERROR autopay_debutes pdn file=" + pdn_file.string());
     return outcome;
   }
@@ -180,16 +182,14 @@ AutoplayOutcome autoplay_debuts(AutoplayContext& context, const std::filesystem:
     GameTextOptions options;
     options.format = GameTextFormat::Pdn;
     options.notation = session.play.notation;
-    pdn << write_game_text(record, session.tables(), options, session.protocol);
-    pdn.flush();
+    if (!pdn.Write(write_game_text(record, session.tables(), options, session.protocol))) break;
     ++outcome.games;
   }
   if (!outcome.stopped && context.stop.load()) {
     session.Log("   Break from user!");
     outcome.stopped = true;
   }
-  if (!pdn) outcome.error = "cannot write " + pdn_file.string();
-  pdn.close();
+  if (!pdn.Commit()) outcome.error = pdn.error();
   if (context.show_line) context.show_line({});
   session.flags.batch_job_running = batch_before;
   session.flags.mode = mode_before;

@@ -20,6 +20,7 @@
 #include "positiondb/engine_book.h"
 #include "positiondb/startup.h"
 #include "records/game_files.h"
+#include "shell/write_fully.h"
 
 namespace velmora::cli {
 namespace {
@@ -238,10 +239,9 @@ int RunGameAnalysis(Arguments& arguments) {
               << report.report_file.string() << std::endl;
   }
   if (options.annotate) {
-    std::ofstream file(*options.annotate, std::ios::binary | std::ios::trunc);
-    file << annotated;
-    if (!file.flush()) {
-      std::cerr << "velmora-cli analyze game: cannot write " << options.annotate->string() << '\n';
+    std::string error;
+    if (!write_whole_file(*options.annotate, annotated, error, SymbolicLinks::Follow)) {
+      std::cerr << "velmora-cli analyze game: " << error << '\n';
       return 1;
     }
   }

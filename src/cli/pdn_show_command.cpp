@@ -101,7 +101,8 @@ int RunPdnShow(Arguments& arguments) {
   std::cout << moves_grid_as_text(*session.record);
   if (rtf_file) {
     std::string error;
-    if (!write_whole_file(*rtf_file, rich_document_rtf(render_rich_view(*session.record)), error)) {
+    if (!write_whole_file(*rtf_file, rich_document_rtf(render_rich_view(*session.record)), error,
+                          SymbolicLinks::Follow)) {
       std::cerr << kCommand << error << '\n';
       return 1;
     }
