@@ -24,8 +24,8 @@ std::string_view result_token(GameResult result);
 GameResult result_from_byte(int value);
 
 // Slot 0 holds the text before the first move, slot h the text after
-// half-move h: 250 full moves give 500 half-moves.
-inline constexpr int kCommentSlots = 501;
+// half-move h: 1500 full moves give 3000 half-moves (see game_record.h).
+inline constexpr int kCommentSlots = 3001;
 
 // Longest texts the game files and the header dialog hold.
 inline constexpr std::size_t kDateLength = 10;   // "yyyy.mm.dd"

@@ -236,6 +236,8 @@ bool ReaderRun::ReadGame(const GameText& game, GameBuilder& builder) {
   header.result = GameResult::Unknown;
   header.fen.clear();
   if (pdn()) {
+    header.white.clear();
+    header.black.clear();
     header.event.clear();
     header.site.clear();
     header.round.clear();
@@ -273,9 +275,12 @@ bool ReaderRun::ReadGame(const GameText& game, GameBuilder& builder) {
                          std::to_string(games_read_ + 1) + " of " + std::to_string(report_.games_counted);
     return false;
   }
-  if (scanned.game_full)
+  // A game longer than the record holds is kept up to there: an error.
+  if (scanned.game_full) {
     protocol_.WriteLine(" ERROR READ_GAME half-moves=" + std::to_string(builder.half_moves()) +
-                        " num_part=" + std::to_string(games_read_ + 1));
+                        " num_part=" + std::to_string(games_read_ + 1) + " the rest of the game was not read");
+    if (!scanned.wrong_move) ++report_.errors;
+  }
   if (scanned.note) header.note = game_tags.note = *scanned.note;
   if (scanned.setup_fen && !has_fen) {
     header.fen = game_tags.fen = *scanned.setup_fen;

@@ -8,6 +8,7 @@
 
 #include "positiondb/position_key.h"
 #include "records/game_files.h"
+#include "records/game_text_writer.h"
 #include "records/text_encoding.h"
 #include "support/game_reading.h"
 
@@ -200,18 +201,44 @@ TEST(GameReader, MovesWrittenWithAnArrowSetUpTheBoardOrArePlayedAsWritten) {
   EXPECT_EQ(reading.MoveTexts(), (std::vector<std::string>{"22>18", "9>13", "18>15"}));
 }
 
-TEST(GameReader, AGameLongerThanTheRecordIsCutWithoutHarm) {
+// Two kings going to and fro: `half_moves` half-moves of a set-up game.
+std::string LongGame(int half_moves) {
   std::string moves;
-  for (int i = 0; i < 140; ++i) moves += "a1-b2 h4-g3 b2-a1 g3-h4 ";
-  const std::string game = "[FEN \"W:WK29:BK20\"]\n" + moves + "\n";
+  const char* const round[] = {"a1-b2", "h4-g3", "b2-a1", "g3-h4"};
+  for (int i = 0; i < half_moves; ++i) moves += std::string(round[i % 4]) + " ";
+  return "[FEN \"W:WK29:BK20\"]\n" + moves + "*\n";
+}
+
+TEST(GameReader, AGameOfThousandsOfHalfMovesIsKeptWhole) {
+  const std::string game = LongGame(2500);
+  GameReading reading;
+  ReadReport report = reading.Read(game);
+  EXPECT_EQ(report.moves, 2500);
+  EXPECT_EQ(report.errors, 0);
+  EXPECT_EQ(reading.record.pairs[1250].black_text, "g3-h4 ");
+  // Written as PDN and read again, nothing is lost.
+  GameTextOptions pdn;
+  pdn.format = GameTextFormat::Pdn;
+  const std::string written = write_game_text(reading.record, *reading.tables, pdn, reading.protocol);
+  EXPECT_EQ(reading.Read(written).moves, 2500);
+
+  report = reading.Read(game + "\n" + game);
+  EXPECT_TRUE(report.imported);
+  EXPECT_EQ(report.errors, 0);
+  EXPECT_EQ(reading.db.moves_count(), 5000);
+  EXPECT_EQ(reading.db.moves_of(2).end - reading.db.moves_of(2).first, 2500);
+}
+
+TEST(GameReader, AGameLongerThanTheRecordIsCutAndCountedAsAnError) {
+  const std::string game = LongGame(kMaxHalfMoves + 4);
   GameReading reading;
   ReadReport report = reading.Read(game);
   EXPECT_EQ(report.moves, kMaxHalfMoves);
-  EXPECT_TRUE(reading.protocol.Contains(" ERROR READ_GAME half-moves=500"));
-  report = reading.Read(game + game);
-  EXPECT_TRUE(report.imported);
+  EXPECT_EQ(report.errors, 1);
+  EXPECT_TRUE(reading.protocol.Contains(" ERROR READ_GAME half-moves=" + std::to_string(kMaxHalfMoves)));
+  report = reading.Read(game + "\n" + game);
+  EXPECT_EQ(report.errors, 2);
   EXPECT_EQ(reading.db.moves_count(), 2 * kMaxHalfMoves);
-  EXPECT_EQ(reading.db.moves_of(2).end - reading.db.moves_of(2).first, kMaxHalfMoves);
 }
 
 TEST(GameReader, AnImportTheGamesDatabaseCannotHoldStopsAndSaysSo) {
