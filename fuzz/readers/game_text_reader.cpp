@@ -108,6 +108,7 @@ void CheckRoundTrip(const GamesDb& db, const ReadReport& report, GameRecord& rec
   NullProtocol protocol;
   const Written first{WrittenAsPdn(db, report.imported, record, tables, notation, protocol), report.imported};
   if (!is_valid_utf8(first.text)) Contradiction("a game was written as invalid UTF-8: " + first.text);
+  if (first.text.empty()) return;  // no game was kept (all refused without a set-up position, say)
   const Written second = ReadAndWriteAgain(first, tables, notation);
   if (second.text != first.text)
     Contradiction("a written game reads back as another:\n" + first.text + "\n---- then ----\n" + second.text);

@@ -81,6 +81,10 @@ void fill_header_for_new_game(GameHeader& header, const Timestamp& when);
 
 // Empties every comment slot and clears every diagram mark.
 void clear_comments(GameHeader& header);
+// Every tag back to a fresh header's; the comment slots and diagram marks
+// are left as they are (a header of thousands of slots is costly to make
+// for each game read).
+void reset_tags(GameHeader& header);
 // The comment of slot h; empty outside 0..500.
 const std::string& comment_of(const GameHeader& header, int half_move);
 

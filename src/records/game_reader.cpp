@@ -131,6 +131,14 @@ class ReaderRun {
   int games_read_ = 0;
   // The notation the moves of the game being read are written in.
   Notation moves_notation_ = kDefaultNotation;
+  // The game starts from a set-up position other than the standard start:
+  // moves written with ">" are played as written. (A Fen tag of the
+  // standard start is not written again, so it must not change how the
+  // moves read either.)
+  bool set_up_start_ = false;
+  // The tags the game gives, for the games database; kept from game to
+  // game so that its comment slots are not made again for each.
+  GameHeader game_tags_;
   int comments_before_ = 0;
   int dropped_comments_before_ = 0;
 };
@@ -242,10 +250,12 @@ bool ReaderRun::ReadGame(const GameText& game, GameBuilder& builder) {
     header.site.clear();
     header.round.clear();
   }
-  GameHeader game_tags;
+  GameHeader& game_tags = game_tags_;
+  reset_tags(game_tags);
   bool has_fen = false;
   bool fen_failed = false;
   ChooseMovesNotation(game);
+  set_up_start_ = false;
   for (const std::string& line : game.tag_lines) ReadTagLine(line, builder, game_tags, has_fen, fen_failed);
 
   ScanResult scanned;
@@ -257,7 +267,7 @@ bool ReaderRun::ReadGame(const GameText& game, GameBuilder& builder) {
         game_tags.result = *result;
       }
     }
-    const ScanSettings settings{moves_notation_, pdn(), has_fen};
+    const ScanSettings settings{moves_notation_, pdn(), set_up_start_};
     MoveTextScanner scanner(builder, context_.tables, header, protocol_, context_.texts, settings);
     scanned = scanner.Scan(move_text);
     // Moves are written but not one of them could be read: the game is
@@ -315,10 +325,11 @@ void ReaderRun::ReadTagLine(const std::string& line, GameBuilder& builder, GameH
     }
     builder.SetStart(fen.position, fen.side);
     has_fen = true;
+    set_up_start_ = !(fen.position.SameSquares(Position::Initial()) && fen.side == kWhite);
   }
   if (tag.kind == TagKind::Note && !tag.written_moves.empty()) {
     // An opening's name is no game: what does not read as moves is skipped.
-    const ScanSettings settings{moves_notation_, false, has_fen};
+    const ScanSettings settings{moves_notation_, false, set_up_start_};
     MoveTextScanner scanner(builder, context_.tables, header, protocol_, context_.texts, settings);
     const ScanResult scanned = scanner.Scan(tag.written_moves);
     if (scanned.setup_fen && !has_fen) header.fen = game_tags.fen = *scanned.setup_fen;
@@ -332,13 +343,15 @@ void ReaderRun::ChooseMovesNotation(const GameText& game) {
     moves_notation_ = *options_.moves_notation;
     return;
   }
-  std::string written = game.move_text;
-  for (const std::string& line : game.tag_lines) {
-    const TagLine tag = recognise_tag(line);
-    if (tag.kind == TagKind::Note) written += " " + tag.written_moves;
+  constexpr int kEnoughSigns = 8;
+  std::optional<Notation> recognised =
+      count_notation_signs(prepare_move_text(game.move_text).plain, kEnoughSigns).notation();
+  // An opening written in a Note tag may be all a game gives.
+  for (std::size_t i = 0; !recognised && i < game.tag_lines.size(); ++i) {
+    const TagLine tag = recognise_tag(game.tag_lines[i]);
+    if (tag.kind == TagKind::Note) recognised = count_notation_signs(normalise_move_text(tag.written_moves)).notation();
   }
-  if (const std::optional<Notation> recognised = count_notation_signs(prepare_move_text(written).plain).notation())
-    moves_notation_ = *recognised;
+  if (recognised) moves_notation_ = *recognised;
 }
 
 std::string ReaderRun::PrepareMoveText(std::string text) const {

@@ -215,9 +215,9 @@ std::optional<Notation> NotationSigns::notation() const {
   return chess > numeric ? Notation::Chess : Notation::Numeric;
 }
 
-NotationSigns count_notation_signs(std::string_view text) {
+NotationSigns count_notation_signs(std::string_view text, int enough) {
   NotationSigns signs;
-  for (std::size_t at = 0; at < text.size(); ++at) {
+  for (std::size_t at = 0; at < text.size() && signs.chess < enough && signs.numeric < enough; ++at) {
     if (chess_sign_at(text, at))
       ++signs.chess;
     else if (numeric_sign_at(text, at))

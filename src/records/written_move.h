@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +30,9 @@ struct NotationSigns {
   // The notation of the text; nothing when it gives no sign or as many of each.
   std::optional<Notation> notation() const;
 };
-NotationSigns count_notation_signs(std::string_view text);
+// Counting stops once one notation has `enough` signs: a game's first
+// moves tell its notation.
+NotationSigns count_notation_signs(std::string_view text, int enough = std::numeric_limits<int>::max());
 
 inline constexpr int kMaxWrittenRoute = Move::kMaxCaptured;
 
