@@ -205,6 +205,20 @@ std::string normalise_date(std::string_view date) {
   return d.text();
 }
 
+std::string stored_date(std::string_view value) {
+  // The rules turn a few forms round; text that only looks like one of
+  // them (a cut line, say) could be turned again at the next reading. The
+  // date kept is the one that reads back as itself.
+  constexpr int kMostTurns = 8;
+  std::string date = first_characters(normalise_date(value), kDateLength);
+  for (int turn = 0; turn < kMostTurns; ++turn) {
+    std::string again = first_characters(normalise_date(date), kDateLength);
+    if (again == date) return date;
+    date = std::move(again);
+  }
+  return {};  // no stable reading: the date is unknown
+}
+
 std::optional<GameResult> result_from_tag_value(std::string_view value) {
   constexpr std::array<std::string_view, 4> kWhiteWins = {"2-0", "2:0", "1-0", "1:0"};
   constexpr std::array<std::string_view, 4> kBlackWins = {"0-2", "0:2", "0-1", "0:1"};
@@ -245,8 +259,7 @@ void store_tag(GameHeader& header, const TagLine& tag, std::string_view raw_line
       // An empty date reads as a missing one: the header keeps the date it
       // had (a game read is stamped with the day), as it does when the
       // game is saved and read again without a Date tag.
-      if (const std::string date = first_characters(normalise_date(value), kDateLength); !date.empty())
-        header.date = date;
+      if (const std::string date = stored_date(value); !date.empty()) header.date = date;
       break;
     case TagKind::Round: header.round = question_mark_is_empty(value); break;
     case TagKind::White: header.white = value; break;

@@ -131,6 +131,8 @@ TEST(GameRoundTrip, ThreeReadingsAndSavesGiveTheSameBytes) {
       {"[Event \"x\"]\n1. c3-d4 f6-g5 (2. b2-c3 {deep\n", "(2. b2-c3 {deep})"},
       {"[Date \"02.05.08\"]\n1. c3-d4 f6-g5 *\n", "[Date \"02.05.08\"]"},
       {"[Date \"1.10.197\xb7\"]\n1. c3-d4 f6-g5 *\n", "[Date \"1.10.197\xc2\xb7\"]"},
+      // Text in a Date tag that only looks like a date the rules turn round.
+      {"[Date \"205 2. b2-\"]\n1. c3-d4 f6-g5 *\n", "[Date \" b2-. 2.20\"]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
