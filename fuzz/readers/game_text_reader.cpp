@@ -101,17 +101,22 @@ Written ReadAndWriteAgain(const Written& written, WorkerTables& tables, Notation
 }
 
 // Read, write, read, write: the second writing gives the bytes of the
-// first, and both are UTF-8, whatever the input was.
+// first, and both are UTF-8, whatever the input was (plain text: see below).
 void CheckRoundTrip(const GamesDb& db, const ReadReport& report, GameRecord& record, WorkerTables& tables,
-                    Notation notation) {
+                    Notation notation, bool plain_text) {
   if (report.outcome != ReadReport::Outcome::Read || !report.not_stored.empty()) return;
   NullProtocol protocol;
   const Written first{WrittenAsPdn(db, report.imported, record, tables, notation, protocol), report.imported};
   if (!is_valid_utf8(first.text)) Contradiction("a game was written as invalid UTF-8: " + first.text);
   if (first.text.empty()) return;  // no game was kept (all refused without a set-up position, say)
   const Written second = ReadAndWriteAgain(first, tables, notation);
-  if (second.text != first.text)
-    Contradiction("a written game reads back as another:\n" + first.text + "\n---- then ----\n" + second.text);
+  // Plain text reads by its own rules (a variation is the Note there, the
+  // comment before the first move is in PDN): the PDN saved from it is
+  // stable from its first reading as PDN on.
+  const Written& before = plain_text ? second : first;
+  const Written after = plain_text ? ReadAndWriteAgain(second, tables, notation) : second;
+  if (after.text != before.text)
+    Contradiction("a written game reads back as another:\n" + before.text + "\n---- then ----\n" + after.text);
 }
 
 }  // namespace
@@ -140,14 +145,14 @@ void FeedGameText(Input input) {
 
   if (choice.source == 2) {
     const ReadReport report = load_game_from_clipboard(context, options);
-    CheckRoundTrip(games_db, report, *record, *tables, options.notation);
+    CheckRoundTrip(games_db, report, *record, *tables, options.notation, false);
     return;
   }
   static constexpr const char* kFileNames[] = {"games.pdn", "games.txt", "", "GAMES.PGN"};
   const std::filesystem::path file = EmptyScratchFolder() / kFileNames[choice.source];
   WriteBytes(file, text);
   const ReadReport report = read_game_file(file, context, options);
-  CheckRoundTrip(games_db, report, *record, *tables, options.notation);
+  CheckRoundTrip(games_db, report, *record, *tables, options.notation, choice.source == 1);
 }
 
 }  // namespace velmora::fuzzing
