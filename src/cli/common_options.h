@@ -4,6 +4,7 @@
 #include "cli/arguments.h"
 #include "records/game_reader.h"
 #include "records/notation.h"
+#include "search/engine.h"
 #include "shell/interface_texts.h"
 
 namespace velmora::cli {
@@ -37,6 +38,9 @@ std::string GamesWithoutMovesError(const ReadReport& report, const std::string& 
 
 // "--lang en|ru|fr|lt|pt": the language of interface texts; English when absent.
 Language TakeLanguage(Arguments& arguments);
+
+// "--level easy|medium|hard": the playing level; hard when absent.
+Level TakeLevel(Arguments& arguments);
 
 // The single positional DEPTH argument of perft-like commands.
 int TakeDepth(Arguments& arguments, int maximum);
