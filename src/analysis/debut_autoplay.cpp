@@ -1,6 +1,7 @@
 // The autoplay of debut lines through the game session.
 #include "analysis/debut_autoplay.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "control/typed_input.h"
 #include "records/game_text_writer.h"
 #include "records/notation.h"
+#include "shell/atomic_file.h"
 
 namespace velmora {
 
@@ -48,17 +50,30 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
+// A line's first move names its notation: a file letter ("c3d4") or a
+// number ("2218").
+Notation LineNotation(const std::vector<std::string>& words, Notation fallback) {
+  if (words.empty() || words.front().empty()) return fallback;
+  const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(words.front().front())));
+  if (first >= 'a' && first <= 'h') return Notation::Chess;
+  if (first >= '1' && first <= '9') return Notation::Numeric;
+  return fallback;
+}
+
 // Steps 1 to 3: a new game in Player - Player, the line's moves typed in,
 // and the position reached made the game's start.
-void PlayLineOpening(GameSession& session, const std::string& line) {
+void PlayLineOpening(GameSession& session, const std::string& line, std::optional<Notation> chosen) {
   session.flags.mode = PlayingMode::PlayerPlayer;
   RunNewGame(session);
   const std::vector<std::string> words = Words(line);
+  const Notation played_in = session.play.notation;
+  session.play.notation = chosen.value_or(LineNotation(words, played_in));
   const int typed = std::min<int>(static_cast<int>(words.size()), kFreeTypedMoves + kMostWrittenMoves);
   for (int n = 0; n < typed; ++n) {
     const std::string text = TypedDebutMove(words[static_cast<std::size_t>(n)], n);
     if (!text.empty()) TypedMoveChanged(session, text);
   }
+  session.play.notation = played_in;
   const int side = session.side_to_move();
   session.display.whites_begin = side == kWhite;
   Go(session);
@@ -138,9 +153,10 @@ AutoplayOutcome autoplay_debuts(AutoplayContext& context, const std::filesystem:
   bool opened = false;
   const std::vector<std::string> lines = ReadDebutLines(lines_file, opened);
   if (!opened) return outcome;
-  std::ofstream pdn(pdn_file, std::ios::binary | std::ios::trunc);
-  if (!pdn) {
-    outcome.error = "cannot create " + pdn_file.string();
+  // The games file replaces an older one only once the run has ended.
+  AtomicFile pdn(pdn_file, AtomicWriteOptions{.keep_previous = false, .links = SymbolicLinks::Follow});
+  if (!pdn.ok()) {
+    outcome.error = pdn.error();
     context.session.Log(" ERROR autopay_debutes pdn file=" + pdn_file.string());
     return outcome;
   }
@@ -157,7 +173,7 @@ AutoplayOutcome autoplay_debuts(AutoplayContext& context, const std::filesystem:
       outcome.stopped = true;
       break;
     }
-    PlayLineOpening(session, lines[n]);
+    PlayLineOpening(session, lines[n], context.lines_notation);
     if (context.show_line) context.show_line(" debuts number: " + std::to_string(n + 1) + "; " + lines[n]);
     const int score = PlayOut(context, catcher);
     GameRecord& record = session.record();
@@ -166,16 +182,14 @@ AutoplayOutcome autoplay_debuts(AutoplayContext& context, const std::filesystem:
     GameTextOptions options;
     options.format = GameTextFormat::Pdn;
     options.notation = session.play.notation;
-    pdn << write_game_text(record, session.tables(), options, session.protocol);
-    pdn.flush();
+    if (!pdn.Write(write_game_text(record, session.tables(), options, session.protocol))) break;
     ++outcome.games;
   }
   if (!outcome.stopped && context.stop.load()) {
     session.Log("   Break from user!");
     outcome.stopped = true;
   }
-  if (!pdn) outcome.error = "cannot write " + pdn_file.string();
-  pdn.close();
+  if (!pdn.Commit()) outcome.error = pdn.error();
   if (context.show_line) context.show_line({});
   session.flags.batch_job_running = batch_before;
   session.flags.mode = mode_before;

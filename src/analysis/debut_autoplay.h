@@ -6,6 +6,9 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <optional>
+
+#include "records/notation.h"
 #include <string>
 #include <vector>
 
@@ -26,6 +29,9 @@ struct AutoplayContext {
   // The label under the board: " debuts number: n; line" while a line is
   // played, empty (hidden) at the end.
   std::function<void(const std::string&)> show_line;
+  // The notation the user chose for the lines; when none is chosen each
+  // line's own is recognised from its first move ("c3d4" or "2218").
+  std::optional<Notation> lines_notation;
 };
 
 struct AutoplayOutcome {

@@ -20,6 +20,7 @@
 #include "positiondb/engine_book.h"
 #include "positiondb/startup.h"
 #include "records/game_files.h"
+#include "shell/write_fully.h"
 
 namespace velmora::cli {
 namespace {
@@ -139,6 +140,7 @@ struct GameOptions {
   std::filesystem::path folder;
   std::filesystem::path out;
   std::optional<std::filesystem::path> annotate;
+  ReadingNotation notation;
 };
 
 GameOptions TakeGameOptions(Arguments& arguments) {
@@ -150,6 +152,7 @@ GameOptions TakeGameOptions(Arguments& arguments) {
   }
   options.movetime = TakeMoveTime(arguments);
   options.folder = TakeProgramFolder(arguments);
+  options.notation = TakeReadingNotation(arguments, Notation::Numeric);  // how the moves are read
   const std::optional<std::string> out = arguments.TakeOption("--out");
   if (const std::optional<std::string> annotate = arguments.TakeOption("--annotate")) options.annotate = *annotate;
   const std::vector<std::string> rest = arguments.Positionals();
@@ -172,7 +175,8 @@ bool ReadGames(const GameOptions& options, GameRecord& record, WorkerTables& tab
   InterfaceTexts texts;
   ReaderContext reader{record, tables, games.db, tools.protocol(), tools.window(), texts};
   ReaderOptions read_options;
-  read_options.notation = Notation::Numeric;
+  read_options.notation = Notation::Numeric;  // the notation of the report and the annotated game
+  read_options.moves_notation = options.notation.moves;
   read_options.import_always = true;
   const LoadGameResult loaded = load_game_file(options.file, reader, read_options);
   if (loaded.own) {
@@ -182,6 +186,10 @@ bool ReadGames(const GameOptions& options, GameRecord& record, WorkerTables& tab
     return true;
   }
   if (loaded.text.outcome != ReadReport::Outcome::Read) return false;
+  if (const std::string error = GamesWithoutMovesError(loaded.text, options.file.string()); !error.empty()) {
+    std::cerr << "velmora-cli analyze game: " << error << '\n';
+    return false;
+  }
   games.count = games.db.games_count();
   if (games.count == 0 && loaded.text.games > 0) games.single = true, games.count = 1;
   return games.count > 0;
@@ -234,10 +242,9 @@ int RunGameAnalysis(Arguments& arguments) {
               << report.report_file.string() << std::endl;
   }
   if (options.annotate) {
-    std::ofstream file(*options.annotate, std::ios::binary | std::ios::trunc);
-    file << annotated;
-    if (!file.flush()) {
-      std::cerr << "velmora-cli analyze game: cannot write " << options.annotate->string() << '\n';
+    std::string error;
+    if (!write_whole_file(*options.annotate, annotated, error, SymbolicLinks::Follow)) {
+      std::cerr << "velmora-cli analyze game: " << error << '\n';
       return 1;
     }
   }

@@ -5,6 +5,7 @@
 
 #include "analysis/debut_autoplay.h"
 #include "cli/commands.h"
+#include "cli/common_options.h"
 #include "cli/folder_endgames.h"
 #include "cli/search_output.h"
 #include "control/millisecond_clock.h"
@@ -28,6 +29,7 @@ int RunAutoplay(Arguments& arguments) {
   const long long movetime_ms = arguments.TakeInteger("--movetime", kDefaultMoveTimeMs);
   if (movetime_ms < 1) throw UsageError{"--movetime must be a positive number of milliseconds"};
   const std::filesystem::path folder = TakeProgramFolder(arguments);
+  const std::optional<Notation> lines_notation = TakeChosenNotation(arguments);
   const std::vector<std::string> rest = arguments.Positionals();
   if (rest.size() != 1) throw UsageError{"autoplay needs exactly one LINES_FILE"};
   const std::filesystem::path lines_file = rest.front();
@@ -53,7 +55,8 @@ int RunAutoplay(Arguments& arguments) {
   std::atomic<bool> stop{false};
   AutoplayContext context{session, stop, [](const std::string& line) {
                             if (!line.empty()) std::cerr << line << '\n';
-                          }};
+                          },
+                          lines_notation};
   const AutoplayOutcome outcome = autoplay_debuts(context, lines_file, *out);
   if (!outcome.ran && outcome.error.empty()) {
     std::cerr << "velmora-cli autoplay: cannot read " << lines_file.string() << '\n';

@@ -15,12 +15,27 @@ StartPosition TakeStartPosition(Arguments& arguments) {
   return start;
 }
 
-Notation TakeNotation(Arguments& arguments, Notation fallback) {
+std::optional<Notation> TakeChosenNotation(Arguments& arguments) {
   const std::optional<std::string> value = arguments.TakeOption("--notation");
-  if (!value) return fallback;
+  if (!value) return std::nullopt;
   if (*value == "numeric") return Notation::Numeric;
   if (*value == "chess") return Notation::Chess;
   throw UsageError{"--notation must be numeric or chess, not " + *value};
+}
+
+Notation TakeNotation(Arguments& arguments, Notation fallback) {
+  return TakeChosenNotation(arguments).value_or(fallback);
+}
+
+ReadingNotation TakeReadingNotation(Arguments& arguments, Notation fallback) {
+  const std::optional<Notation> chosen = TakeChosenNotation(arguments);
+  return {chosen.value_or(fallback), chosen};
+}
+
+std::string GamesWithoutMovesError(const ReadReport& report, const std::string& file) {
+  if (report.games_without_moves == 0) return {};
+  return file + ": no move could be read in " + std::to_string(report.games_without_moves) + " of " +
+         std::to_string(report.games) + " games (is --notation right?)";
 }
 
 Language TakeLanguage(Arguments& arguments) {

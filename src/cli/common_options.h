@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli/arguments.h"
+#include "records/game_reader.h"
 #include "records/notation.h"
 #include "search/engine.h"
 #include "shell/interface_texts.h"
@@ -19,6 +20,21 @@ StartPosition TakeStartPosition(Arguments& arguments);
 
 // "--notation numeric|chess": the notation of printed moves.
 Notation TakeNotation(Arguments& arguments, Notation fallback);
+
+// "--notation numeric|chess" when given: the notation the user chose.
+std::optional<Notation> TakeChosenNotation(Arguments& arguments);
+
+// The reader's notations: the one chosen, or each game's own and
+// `fallback` for a game that gives no sign of its notation.
+struct ReadingNotation {
+  Notation recorded = kDefaultNotation;
+  std::optional<Notation> moves;
+};
+ReadingNotation TakeReadingNotation(Arguments& arguments, Notation fallback);
+
+// Why the games read are not what `file` holds: games whose moves could
+// not be read at all (in the wrong notation, say). Empty when none.
+std::string GamesWithoutMovesError(const ReadReport& report, const std::string& file);
 
 // "--lang en|ru|fr|lt|pt": the language of interface texts; English when absent.
 Language TakeLanguage(Arguments& arguments);

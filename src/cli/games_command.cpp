@@ -31,10 +31,11 @@ struct GamesSession {
 
 // Reads every file into the database, one after another. False, with the
 // reason printed, when a file cannot be read whole.
-bool ReadFiles(const std::vector<std::string>& files, Notation notation, GamesSession& session,
+bool ReadFiles(const std::vector<std::string>& files, const ReadingNotation& notation, GamesSession& session,
                ProtocolSink& protocol, const char* command) {
   ReaderOptions options;
-  options.notation = notation;
+  options.notation = notation.recorded;
+  options.moves_notation = notation.moves;
   options.import_always = true;
   for (const std::string& file : files) {
     ReaderContext context{*session.record, *session.tables, session.db, protocol, session.window, session.texts};
@@ -45,6 +46,10 @@ bool ReadFiles(const std::vector<std::string>& files, Notation notation, GamesSe
     }
     if (!report.not_stored.empty()) {
       std::cerr << "velmora-cli games " << command << ": " << file << ": " << report.not_stored << '\n';
+      return false;
+    }
+    if (const std::string error = GamesWithoutMovesError(report, file); !error.empty()) {
+      std::cerr << "velmora-cli games " << command << ": " << error << '\n';
       return false;
     }
   }
@@ -65,13 +70,13 @@ void PrintRow(const std::string& head, const PositionStatisticsRow& row) {
 int RunGamesStats(Arguments& arguments) {
   const StartPosition start = TakeStartPosition(arguments);
   TakeVariant(arguments);  // the stored games and their moves are the same in both variants
-  const Notation notation = TakeNotation(arguments, kDefaultNotation);
+  const ReadingNotation notation = TakeReadingNotation(arguments, kDefaultNotation);
   const std::vector<std::string> files = Files(arguments);
   GamesSession session;
   NullProtocol protocol;
   if (!ReadFiles(files, notation, session, protocol, "stats")) return 1;
   const PositionGamesStatistics statistics =
-      count_position_games(session.db, start.position, start.side, *session.tables, notation);
+      count_position_games(session.db, start.position, start.side, *session.tables, notation.recorded);
   PrintRow("board", statistics.position);
   for (std::size_t i = 0; i < statistics.moves.size(); ++i)
     PrintRow(std::to_string(i + 1) + " " + statistics.moves[i].move_text, statistics.moves[i]);
@@ -98,7 +103,7 @@ int RunGamesList(Arguments& arguments) {
   const int sort_state = sort ? static_cast<int>(ParseInteger(*sort, "--sort")) : kUnsorted;
   if (sort_state < 0 || sort_state > kUnsorted) throw UsageError{"--sort must be 0..16"};
   browser.transliterate = TakeLanguage(arguments) != Language::Russian;
-  const Notation notation = TakeNotation(arguments, kDefaultNotation);
+  const ReadingNotation notation = TakeReadingNotation(arguments, kDefaultNotation);
   const std::vector<std::string> files = Files(arguments);
 
   GamesSession session;

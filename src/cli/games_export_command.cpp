@@ -45,11 +45,13 @@ ExportForm TakeForm(Arguments& arguments) {
 
 // Reads every file into `db`; false (with the reason printed) when a file
 // cannot be read or not everything in it could be stored.
-bool ReadIntoDatabase(const std::vector<std::string>& files, GamesDb& db, GameRecord& record, WorkerTables& tables,
-                      ProtocolSink& protocol) {
+bool ReadIntoDatabase(const std::vector<std::string>& files, const ReadingNotation& notation, GamesDb& db,
+                      GameRecord& record, WorkerTables& tables, ProtocolSink& protocol) {
   SilentWindow window;
   InterfaceTexts texts;
   ReaderOptions options;
+  options.notation = notation.recorded;
+  options.moves_notation = notation.moves;
   options.import_always = true;
   for (const std::string& file : files) {
     ReaderContext context{record, tables, db, protocol, window, texts};
@@ -62,14 +64,19 @@ bool ReadIntoDatabase(const std::vector<std::string>& files, GamesDb& db, GameRe
       std::cerr << "velmora-cli games export: " << file << ": " << report.not_stored << '\n';
       return false;
     }
+    if (const std::string error = GamesWithoutMovesError(report, file); !error.empty()) {
+      std::cerr << "velmora-cli games export: " << error << '\n';
+      return false;
+    }
   }
   return true;
 }
 
 // The current game of Export++: the first game of `file`, at its end.
-bool ReadCurrentGame(const std::string& file, GameRecord& current, WorkerTables& tables, ProtocolSink& protocol) {
+bool ReadCurrentGame(const std::string& file, const ReadingNotation& notation, GameRecord& current,
+                     WorkerTables& tables, ProtocolSink& protocol) {
   GamesDb games;
-  if (!ReadIntoDatabase({file}, games, current, tables, protocol)) return false;
+  if (!ReadIntoDatabase({file}, notation, games, current, tables, protocol)) return false;
   if (games.games_count() < 1) {
     std::cerr << "velmora-cli games export: " << file << " holds no game\n";
     return false;
@@ -85,6 +92,7 @@ int RunGamesExport(Arguments& arguments) {
   const std::optional<std::string> fen = arguments.TakeOption("--fen");
   const std::optional<std::string> current_file = arguments.TakeOption("--current");
   const ExportForm form = TakeForm(arguments);
+  const ReadingNotation notation = TakeReadingNotation(arguments, kDefaultNotation);
   if (fen && current_file) throw UsageError{"--fen and --current cannot be given together"};
   std::vector<std::string> files = arguments.Positionals();
   if (files.size() < 2) throw UsageError{"expected FILE... and OUT"};
@@ -102,11 +110,11 @@ int RunGamesExport(Arguments& arguments) {
   auto record = std::make_unique<GameRecord>();
   reset_record(*record, *tables);
   GamesDb db;
-  if (!ReadIntoDatabase(files, db, *record, *tables, protocol)) return 1;
+  if (!ReadIntoDatabase(files, notation, db, *record, *tables, protocol)) return 1;
 
   auto current = std::make_unique<GameRecord>();
   if (current_file) {
-    if (!ReadCurrentGame(*current_file, *current, *tables, protocol)) return 1;
+    if (!ReadCurrentGame(*current_file, notation, *current, *tables, protocol)) return 1;
     board = StartPosition{tables->position(kGamePly), current->colxod};
   }
   const std::vector<SelectedGame> selection =

@@ -71,18 +71,19 @@ const std::vector<Command>& Commands() {
       {"analyze", RunAnalyze,
        "analyze short --fen FEN [--home DIR] [--movetime MS]\n"
        "  velmora-cli analyze position --fen FEN --mode middle|long [--rounds N] [--movetime MS] [--home DIR]\n"
-       "  velmora-cli analyze game FILE [--game N] [--movetime MS] [--home DIR] [--out FILE.anl] [--annotate OUT.pdn]"},
+       "  velmora-cli analyze game FILE [--game N] [--notation numeric|chess] [--movetime MS] [--home DIR] [--out FILE.anl] [--annotate OUT.pdn]"},
       {"position", RunPosition,
        "position save --fen FEN --form vpo|txt|png|bmp78|bmp54|bmp54gray|ini:N OUT [--home DIR] "
        "[--notation numeric|chess] [--lang en|ru|fr|lt|pt]\n"
        "  velmora-cli position show [--lang en|ru|fr|lt|pt] FILE"},
       {"studies", RunStudies, "studies --kind win|draw|branch [--count N] [--seed S] [--home DIR] [--out DIR]"},
-      {"autoplay", RunAutoplay, "autoplay LINES_FILE --out FILE.pdn [--movetime MS] [--home DIR]"},
+      {"autoplay", RunAutoplay, "autoplay LINES_FILE --out FILE.pdn [--notation numeric|chess] [--movetime MS] [--home DIR]"},
       {"games", RunGames,
        "games stats [--fen FEN] [--variant normal|giveaway] [--notation numeric|chess] FILE...\n"
        "  velmora-cli games list [--white NAME] [--black NAME] [--event NAME] [--fen FEN] [--sort STATE] "
        "[--lang en|ru|fr|lt|pt] [--notation numeric|chess] FILE...\n"
-       "  velmora-cli games export [--fen FEN] [--current GAME.pdn] --form txt|pdn|app|doc FILE... OUT\n"
+       "  velmora-cli games export [--fen FEN] [--current GAME.pdn] [--notation numeric|chess] --form txt|pdn|app|doc "
+       "FILE... OUT\n"
        "  velmora-cli games bench [--games N] [--data DIR]"},
   };
   return commands;

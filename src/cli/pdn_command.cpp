@@ -70,7 +70,9 @@ std::string OneFile(Arguments& arguments, const char* what) {
 
 int RunPdnStats(Arguments& arguments) {
   ReaderOptions options;
-  options.notation = TakeNotation(arguments, kDefaultNotation);
+  const ReadingNotation notation = TakeReadingNotation(arguments, kDefaultNotation);
+  options.notation = notation.recorded;
+  options.moves_notation = notation.moves;
   const std::string file = OneFile(arguments, "FILE");
   ReadingSession session;
   ConsoleProtocol protocol;
@@ -93,12 +95,18 @@ int RunPdnStats(Arguments& arguments) {
     std::cerr << "velmora-cli pdn stats: " << loaded.text.not_stored << '\n';
     return 1;
   }
+  if (const std::string error = GamesWithoutMovesError(loaded.text, file); !error.empty()) {
+    std::cerr << "velmora-cli pdn stats: " << error << '\n';
+    return 1;
+  }
   return 0;
 }
 
 int RunPdnConvert(Arguments& arguments) {
   ReaderOptions options;
-  options.notation = TakeNotation(arguments, kDefaultNotation);
+  const ReadingNotation notation = TakeReadingNotation(arguments, kDefaultNotation);
+  options.notation = notation.recorded;
+  options.moves_notation = notation.moves;
   options.import_always = true;
   const std::vector<std::string> rest = arguments.Positionals();
   if (rest.size() != 2) throw UsageError{"expected IN and OUT"};
@@ -116,6 +124,11 @@ int RunPdnConvert(Arguments& arguments) {
     std::cerr << "velmora-cli pdn convert: " << report.not_stored << "; " << rest[1] << " was not written\n";
     return 1;
   }
+  if (const std::string error = GamesWithoutMovesError(report, rest[0]); !error.empty()) {
+    PrintCounts(CountsOf(report));
+    std::cerr << "velmora-cli pdn convert: " << error << "; " << rest[1] << " was not written\n";
+    return 1;
+  }
   const SavePdnResult saved = save_db_to_pdn_file(session.games_db, rest[1], *session.tables, session.window, session.texts);
   if (!saved.saved) {
     std::cerr << "velmora-cli pdn convert: " << saved.message << '\n';
@@ -128,7 +141,9 @@ int RunPdnConvert(Arguments& arguments) {
 
 int RunPdnBench(Arguments& arguments) {
   ReaderOptions options;
-  options.notation = TakeNotation(arguments, kDefaultNotation);
+  const ReadingNotation notation = TakeReadingNotation(arguments, kDefaultNotation);
+  options.notation = notation.recorded;
+  options.moves_notation = notation.moves;
   const long long wanted = arguments.TakeInteger("--games", 10000);
   const std::string folder = arguments.TakeOption("--data").value_or(VELMORA_PDN_TEST_DATA);
   if (!arguments.Positionals().empty()) throw UsageError{"pdn bench takes no file"};

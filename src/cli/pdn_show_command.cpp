@@ -49,11 +49,13 @@ std::string moves_grid_as_text(const GameRecord& record) {
 
 // Puts game `number` of `file` into the session's record; false with a
 // message on the error stream when there is no such game.
-bool load_numbered_game(const std::string& file, int number, Notation notation, ShowingSession& session) {
+bool load_numbered_game(const std::string& file, int number, const ReadingNotation& notation,
+                        ShowingSession& session) {
   NullProtocol protocol;
   ReaderContext context{*session.record, *session.tables, session.games_db, protocol, session.window, session.texts};
   ReaderOptions options;
-  options.notation = notation;
+  options.notation = notation.recorded;
+  options.moves_notation = notation.moves;
   const LoadGameResult loaded = load_game_file(file, context, options);
   if (loaded.own) {
     if (!loaded.own->ok) {
@@ -70,6 +72,10 @@ bool load_numbered_game(const std::string& file, int number, Notation notation, 
     std::cerr << kCommand << loaded.text.message << '\n';
     return false;
   }
+  if (const std::string error = GamesWithoutMovesError(loaded.text, file); !error.empty()) {
+    std::cerr << kCommand << error << '\n';
+    return false;
+  }
   const int games = loaded.text.imported ? session.games_db.games_count() : loaded.text.games;
   if (number < 1 || number > games) {
     std::cerr << kCommand << file << " has no game " << number << " (it holds " << games << ")\n";
@@ -83,7 +89,7 @@ bool load_numbered_game(const std::string& file, int number, Notation notation, 
 }  // namespace
 
 int RunPdnShow(Arguments& arguments) {
-  const Notation notation = TakeNotation(arguments, kDefaultNotation);
+  const ReadingNotation notation = TakeReadingNotation(arguments, kDefaultNotation);
   const long long number = arguments.TakeInteger("--game", 1);
   const std::optional<std::string> rtf_file = arguments.TakeOption("--rtf");
   const std::vector<std::string> rest = arguments.Positionals();
@@ -95,7 +101,8 @@ int RunPdnShow(Arguments& arguments) {
   std::cout << moves_grid_as_text(*session.record);
   if (rtf_file) {
     std::string error;
-    if (!write_whole_file(*rtf_file, rich_document_rtf(render_rich_view(*session.record)), error)) {
+    if (!write_whole_file(*rtf_file, rich_document_rtf(render_rich_view(*session.record)), error,
+                          SymbolicLinks::Follow)) {
       std::cerr << kCommand << error << '\n';
       return 1;
     }

@@ -13,6 +13,7 @@
 #include "control/game_start.h"
 #include "control/mode_switch.h"
 #include "records/game_text_writer.h"
+#include "shell/write_fully.h"
 
 namespace velmora::cli {
 namespace {
@@ -124,10 +125,9 @@ int RunSelfplay(Arguments& arguments) {
   }
 
   if (options.out) {
-    std::ofstream file(*options.out, std::ios::binary | std::ios::trunc);
-    file << games.str();
-    if (!file) {
-      std::cerr << "velmora-cli selfplay: cannot write " << *options.out << '\n';
+    std::string error;
+    if (!write_whole_file(*options.out, games.str(), error, SymbolicLinks::Follow)) {
+      std::cerr << "velmora-cli selfplay: " << error << '\n';
       return 1;
     }
   } else {

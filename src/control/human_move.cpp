@@ -16,7 +16,7 @@ constexpr int kSelectMoveEntry = 280;  // "      Please, select move!"
 constexpr int kFirstOfferMove = 3;
 constexpr std::size_t kTitleCharacters = 5;
 // A game holds at most this many half-moves: forced moves cannot run on longer.
-constexpr int kMostForcedMoves = kMaxHalfMoves;
+constexpr int kMostForcedMoves = kMostPlayedHalfMoves;
 
 // Clears the drop-in-progress mark however the drop ends.
 class DropGuard {

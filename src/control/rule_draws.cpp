@@ -124,9 +124,8 @@ RuleDraw find_rule_draw(GameRecord& record, const WorkerTables& game_tables, boo
   const std::vector<BoardSquares> positions = game_positions(record, game_tables);
   if (const RuleDraw draw = move_count_draw(positions)) return draw;
 
-  // The record ends with White's 250th move: Black's answer could not be
-  // stored with the position after it.
-  if (half_move_number(record.npxoda, record.colxod) >= kMaxHalfMoves) return {kRuleDrawPlain, 0, 0};
+  // A game played on the board ends with White's 250th move.
+  if (half_move_number(record.npxoda, record.colxod) >= kMostPlayedHalfMoves) return {kRuleDrawPlain, 0, 0};
   return {};
 }
 

@@ -3,7 +3,6 @@
 #include "gamesdb/games_export.h"
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 
 #include "gamesdb/db_game_writer.h"
@@ -11,6 +10,7 @@
 #include "gamesdb/store_game.h"
 #include "records/applet_writer.h"
 #include "records/game_files.h"
+#include "shell/atomic_file.h"
 #include "shell/protocol_sink.h"
 #include "shell/window_port.h"
 
@@ -34,27 +34,32 @@ class ExportWriter {
                ProtocolSink& protocol)
       : db_(db), request_(request), tables_(tables), texts_(texts), protocol_(protocol) {}
 
+  // The file replaces an older one only once it is whole. A symbolic link
+  // is followed only when the name is the one given.
   bool Open(const std::filesystem::path& file) {
-    out_.open(file, std::ios::binary | std::ios::trunc);
-    if (out_ && request_.form == ExportForm::Document) out_ << rtf_document_start();
-    return static_cast<bool>(out_);
+    const SymbolicLinks links = file == request_.file ? SymbolicLinks::Follow : SymbolicLinks::Refuse;
+    out_ = std::make_unique<AtomicFile>(file, AtomicWriteOptions{.keep_previous = false, .links = links});
+    if (out_->ok() && request_.form == ExportForm::Document) out_->Write(rtf_document_start());
+    return out_->ok();
   }
 
   bool Write(const SelectedGame& game) {
     switch (request_.form) {
       case ExportForm::Txt:
-      case ExportForm::Pdn: out_ << TextOf(game); break;
-      case ExportForm::Document: out_ << game_document_body(Loaded(game.game), request_.picture); break;
-      case ExportForm::Applet: out_ << applet_text(Loaded(game.game), LoadTables()); break;
+      case ExportForm::Pdn: return out_->Write(TextOf(game));
+      case ExportForm::Document: return out_->Write(game_document_body(Loaded(game.game), request_.picture));
+      case ExportForm::Applet: return out_->Write(applet_text(Loaded(game.game), LoadTables()));
     }
-    return static_cast<bool>(out_);
+    return false;
   }
 
   bool Close() {
-    if (request_.form == ExportForm::Document) out_ << document_paragraph() << rtf_document_end();
-    out_.close();
-    return !out_.fail();
+    if (request_.form == ExportForm::Document) out_->Write(std::string(document_paragraph()) + std::string(rtf_document_end()));
+    return out_->Commit();
   }
+
+  // Why the file could not be written.
+  std::string Error() const { return out_ ? out_->error() : std::string(); }
 
  private:
   std::string TextOf(const SelectedGame& game) {
@@ -83,7 +88,7 @@ class ExportWriter {
   WorkerTables& tables_;
   const InterfaceTexts& texts_;
   ProtocolSink& protocol_;
-  std::ofstream out_;
+  std::unique_ptr<AtomicFile> out_;
   std::unique_ptr<GameRecord> record_;
   std::unique_ptr<WorkerTables> load_tables_;
 };
@@ -124,7 +129,7 @@ ExportResult export_selected(const GamesDb& db, const std::vector<SelectedGame>&
   }
   ExportWriter writer(db, request, tables, texts, protocol);
   if (!writer.Open(result.file)) {
-    result.message = "cannot write " + result.file.string();
+    result.message = writer.Error();
     protocol.WriteLine(" ERROR export cannot write file=" + result.file.string());
     return result;
   }
@@ -138,7 +143,7 @@ ExportResult export_selected(const GamesDb& db, const std::vector<SelectedGame>&
     }
     if (game.game < 1 || game.game > db.games_count() || db.game(game.game).deleted != 0) continue;
     if (!writer.Write(game)) {
-      result.message = "cannot write " + result.file.string();
+      result.message = writer.Error();
       protocol.WriteLine(" ERROR export cannot write file=" + result.file.string());
       window.ShowProgress({}, 0, 0);
       return result;
@@ -151,7 +156,7 @@ ExportResult export_selected(const GamesDb& db, const std::vector<SelectedGame>&
     }
   }
   if (!writer.Close()) {
-    result.message = "cannot write " + result.file.string();
+    result.message = writer.Error();
     window.ShowProgress({}, 0, 0);
     return result;
   }

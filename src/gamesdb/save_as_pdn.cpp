@@ -1,14 +1,9 @@
 #include "gamesdb/save_as_pdn.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <system_error>
-
 #include "gamesdb/db_game_writer.h"
 #include "records/game_files.h"
 #include "shell/window_port.h"
-#include "shell/write_fully.h"
+#include "shell/atomic_file.h"
 
 namespace velmora {
 namespace {
@@ -17,52 +12,24 @@ constexpr int kSavedText = BaseOf(1900);      // "Games Database saved successfu
 constexpr int kPdnFilterIndex = static_cast<int>(GameFileForm::Pdn);
 constexpr int kProgressEvery = 2000;
 
-class OutputFile {
- public:
-  explicit OutputFile(const std::filesystem::path& file)
-      : fd_(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) {}
-  ~OutputFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-  bool is_open() const { return fd_ >= 0; }
-  bool Write(std::string_view text) { return write_fully(fd_, text); }
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 SavePdnResult save_db_to_pdn_file(GamesDb& db, const std::filesystem::path& file, WorkerTables& tables,
                                   WindowPort& window, const InterfaceTexts& texts) {
   SavePdnResult result;
-  std::error_code error;
-  if (std::filesystem::exists(file, error)) {
-    std::filesystem::path previous = file;
-    previous += "_prev";
-    std::filesystem::rename(file, previous, error);
-    if (error) {
-      result.message = "cannot keep the old file as " + previous.string() + ": " + error.message();
-      return result;
-    }
-  }
-  OutputFile out(file);
-  if (!out.is_open()) {
-    result.message = "cannot write " + file.string();
+  // The file named is replaced only once the new one is whole; the one it
+  // replaces is kept as name + "_prev".
+  AtomicFile out(file, AtomicWriteOptions{.keep_previous = true, .links = SymbolicLinks::Follow});
+  if (!out.ok()) {
+    result.message = out.error();
     return result;
   }
   const int games = db.games_count();
   for (int g = 1; g <= games; ++g) {
     if (db.game(g).deleted != 0) continue;
     if (!out.Write(write_db_game(db, g, tables, DbGameWriteOptions{}))) {
-      result.message = "cannot write " + file.string();
+      result.message = out.error();
+      window.ShowProgress({}, 0, 0);
       return result;
     }
     ++result.games_written;
@@ -71,8 +38,9 @@ SavePdnResult save_db_to_pdn_file(GamesDb& db, const std::filesystem::path& file
       window.PumpEvents();
     }
   }
-  if (!out.Close()) {
-    result.message = "cannot write " + file.string();
+  if (!out.Commit()) {
+    result.message = out.error();
+    window.ShowProgress({}, 0, 0);
     return result;
   }
   window.ShowProgress({}, 0, 0);

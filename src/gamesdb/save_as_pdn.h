@@ -21,9 +21,10 @@ struct SavePdnResult {
 };
 
 // Writes every game not marked deleted, in game-number order, to `file`;
-// an existing file of that name is first renamed to name + "_prev". The
-// deleted and changes counts are reset. Progress goes to the window every
-// 2000 games.
+// an existing file of that name is kept as name + "_prev". The file is
+// replaced atomically (shell/atomic_file.h): a target that is not a regular
+// file is refused with nothing renamed. The deleted and changes counts are
+// reset. Progress goes to the window every 2000 games.
 SavePdnResult save_db_to_pdn_file(GamesDb& db, const std::filesystem::path& file, WorkerTables& tables,
                                   WindowPort& window, const InterfaceTexts& texts);
 

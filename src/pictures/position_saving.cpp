@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "pictures/board_renderer.h"
+#include "shell/write_fully.h"
 
 namespace velmora::pictures {
 
@@ -42,10 +43,17 @@ bool write_board_picture(const QImage& picture, const std::filesystem::path& fil
     image.setDotsPerMeterX(pixels_per_metre);
     image.setDotsPerMeterY(pixels_per_metre);
   }
-  QImageWriter writer(QString::fromStdString(file.string()), form == PositionForm::Bmp ? "bmp" : "png");
-  if (writer.write(image)) return true;
-  error = "cannot write " + file.string() + ": " + writer.errorString().toStdString();
-  return false;
+  // Encoded in memory, then written as a whole: an interrupted save keeps
+  // the picture that was there.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, form == PositionForm::Bmp ? "bmp" : "png");
+  if (!writer.write(image)) {
+    error = "cannot write " + file.string() + ": " + writer.errorString().toStdString();
+    return false;
+  }
+  return write_whole_file(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), error);
 }
 
 SavedPosition save_position_in_form(const std::filesystem::path& file, const PositionSaveForm& form,

@@ -191,8 +191,13 @@ std::string game_document_body(const GameRecord& record, const BoardPicture& pic
 }
 
 bool write_game_document(const std::filesystem::path& file, const GameRecord& record, const BoardPicture& picture,
+                         std::string& error, SymbolicLinks links) {
+  return write_whole_file(document_file_name(file), game_document_rtf(record, picture), error, links);
+}
+
+bool write_game_document(const std::filesystem::path& file, const GameRecord& record, const BoardPicture& picture,
                          std::string& error) {
-  return write_whole_file(document_file_name(file), game_document_rtf(record, picture), error);
+  return write_game_document(file, record, picture, error, SymbolicLinks::Refuse);
 }
 
 std::filesystem::path document_file_name(std::filesystem::path file) { return file.replace_extension(".doc"); }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "records/game_record.h"
+#include "shell/atomic_file.h"
 
 namespace velmora {
 
@@ -33,6 +34,8 @@ std::string_view document_paragraph();
 
 // write_word: the document under `file` with its extension made ".doc".
 // False with a reason when the file cannot be written.
+bool write_game_document(const std::filesystem::path& file, const GameRecord& record, const BoardPicture& picture,
+                         std::string& error, SymbolicLinks links);
 bool write_game_document(const std::filesystem::path& file, const GameRecord& record, const BoardPicture& picture,
                          std::string& error);
 

@@ -18,9 +18,14 @@ SaveGameResult write_game_file(const std::filesystem::path& file, GameFileForm f
                                const BoardPicture& picture, ProtocolSink& protocol) {
   SaveGameResult result;
   result.file = file;
+  // The user named this file: a symbolic link of that name is followed;
+  // a name the form changed is refused when it is one.
+  auto links_for = [&file](const std::filesystem::path& written) {
+    return written == file ? SymbolicLinks::Follow : SymbolicLinks::Refuse;
+  };
   switch (form) {
     case GameFileForm::MoveFile:
-      result.saved = write_move_file(file, record, extras, result.error);
+      result.saved = write_move_file(file, record, extras, result.error, SymbolicLinks::Follow);
       break;
     case GameFileForm::Txt:
     case GameFileForm::Pdn: {
@@ -29,16 +34,17 @@ SaveGameResult write_game_file(const std::filesystem::path& file, GameFileForm f
       options.notation = settings.notation;
       options.moves_per_line = settings.moves_per_line;
       options.short_notation = settings.short_notation;
-      result.saved = write_whole_file(file, write_game_text(record, tables, options, protocol), result.error);
+      result.saved = write_whole_file(file, write_game_text(record, tables, options, protocol), result.error,
+                                      SymbolicLinks::Follow);
       break;
     }
     case GameFileForm::Document:
       result.file = document_file_name(file);
-      result.saved = write_game_document(file, record, picture, result.error);
+      result.saved = write_game_document(file, record, picture, result.error, links_for(result.file));
       break;
     case GameFileForm::Applet:
       result.file = applet_file_name(file);
-      result.saved = write_whole_file(result.file, applet_text(record, tables), result.error);
+      result.saved = write_whole_file(result.file, applet_text(record, tables), result.error, links_for(result.file));
       break;
   }
   return result;

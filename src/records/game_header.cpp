@@ -70,6 +70,25 @@ void clear_comments(GameHeader& header) {
   header.diagram_marks.fill(0);
 }
 
+void reset_tags(GameHeader& header) {
+  header.white.clear();
+  header.black.clear();
+  header.event.clear();
+  header.site.clear();
+  header.round.clear();
+  header.date.clear();
+  header.time.clear();
+  header.result = GameResult::Unknown;
+  header.gametype = "26";
+  header.fen.clear();
+  header.note.clear();
+  header.mode.clear();
+  header.whitetitle.clear();
+  header.blacktitle.clear();
+  header.whiterate = 0;
+  header.blackrate = 0;
+}
+
 const std::string& comment_of(const GameHeader& header, int half_move) {
   static const std::string kNoComment;
   if (half_move < 0 || half_move >= kCommentSlots) return kNoComment;

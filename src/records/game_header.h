@@ -26,8 +26,8 @@ std::string_view result_token(GameResult result);
 GameResult result_from_byte(int value);
 
 // Slot 0 holds the text before the first move, slot h the text after
-// half-move h: 250 full moves give 500 half-moves.
-inline constexpr int kCommentSlots = 501;
+// half-move h: 1500 full moves give 3000 half-moves (see game_record.h).
+inline constexpr int kCommentSlots = 3001;
 
 // Longest texts the game files and the header dialog hold.
 inline constexpr std::size_t kDateLength = 10;   // "yyyy.mm.dd"
@@ -83,6 +83,10 @@ void fill_header_for_new_game(GameHeader& header, const Timestamp& when);
 
 // Empties every comment slot and clears every diagram mark.
 void clear_comments(GameHeader& header);
+// Every tag back to a fresh header's; the comment slots and diagram marks
+// are left as they are (a header of thousands of slots is costly to make
+// for each game read).
+void reset_tags(GameHeader& header);
 // The comment of slot h; empty outside 0..500.
 const std::string& comment_of(const GameHeader& header, int half_move);
 

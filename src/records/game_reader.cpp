@@ -14,6 +14,7 @@
 #include "records/pdn_tags.h"
 #include "records/result_tokens.h"
 #include "records/text_encoding.h"
+#include "records/written_move.h"
 #include "rules/move_generation.h"
 #include "shell/protocol_lines.h"
 #include "shell/protocol_sink.h"
@@ -113,6 +114,7 @@ class ReaderRun {
   bool ReadGame(const GameText& game, GameBuilder& builder);
   void ReadTagLine(const std::string& line, GameBuilder& builder, GameHeader& game_tags, bool& has_fen,
                    bool& fen_failed);
+  void ChooseMovesNotation(const GameText& game);
   std::string PrepareMoveText(std::string text) const;
   void ShowProgress();
   void FinishImport();
@@ -127,6 +129,16 @@ class ReaderRun {
   ReadReport report_;
   bool import_ = false;
   int games_read_ = 0;
+  // The notation the moves of the game being read are written in.
+  Notation moves_notation_ = kDefaultNotation;
+  // The game starts from a set-up position other than the standard start:
+  // moves written with ">" are played as written. (A Fen tag of the
+  // standard start is not written again, so it must not change how the
+  // moves read either.)
+  bool set_up_start_ = false;
+  // The tags the game gives, for the games database; kept from game to
+  // game so that its comment slots are not made again for each.
+  GameHeader game_tags_;
   int comments_before_ = 0;
   int dropped_comments_before_ = 0;
 };
@@ -232,13 +244,18 @@ bool ReaderRun::ReadGame(const GameText& game, GameBuilder& builder) {
   header.result = GameResult::Unknown;
   header.fen.clear();
   if (pdn()) {
+    header.white.clear();
+    header.black.clear();
     header.event.clear();
     header.site.clear();
     header.round.clear();
   }
-  GameHeader game_tags;
+  GameHeader& game_tags = game_tags_;
+  reset_tags(game_tags);
   bool has_fen = false;
   bool fen_failed = false;
+  ChooseMovesNotation(game);
+  set_up_start_ = false;
   for (const std::string& line : game.tag_lines) ReadTagLine(line, builder, game_tags, has_fen, fen_failed);
 
   ScanResult scanned;
@@ -250,9 +267,17 @@ bool ReaderRun::ReadGame(const GameText& game, GameBuilder& builder) {
         game_tags.result = *result;
       }
     }
-    const ScanSettings settings{options_.notation, pdn(), has_fen};
+    const ScanSettings settings{moves_notation_, pdn(), set_up_start_};
     MoveTextScanner scanner(builder, context_.tables, header, protocol_, context_.texts, settings);
     scanned = scanner.Scan(move_text);
+    // Moves are written but not one of them could be read: the game is
+    // not what the file holds, whatever else was read of it.
+    if (builder.half_moves() == 0 && count_notation_signs(prepare_move_text(move_text).plain).any()) {
+      ++report_.games_without_moves;
+      if (!scanned.wrong_move) ++report_.errors;
+      protocol_.WriteLine(" ERROR READ_GAME no move could be read num_part=" + std::to_string(games_read_ + 1) +
+                          " notation=" + (moves_notation_ == Notation::Chess ? "chess" : "numeric"));
+    }
   }
   if (builder.abandoned()) {
     builder.EndGame(game_tags, has_fen);  // drops what was stored of this game
@@ -260,9 +285,12 @@ bool ReaderRun::ReadGame(const GameText& game, GameBuilder& builder) {
                          std::to_string(games_read_ + 1) + " of " + std::to_string(report_.games_counted);
     return false;
   }
-  if (scanned.game_full)
+  // A game longer than the record holds is kept up to there: an error.
+  if (scanned.game_full) {
     protocol_.WriteLine(" ERROR READ_GAME half-moves=" + std::to_string(builder.half_moves()) +
-                        " num_part=" + std::to_string(games_read_ + 1));
+                        " num_part=" + std::to_string(games_read_ + 1) + " the rest of the game was not read");
+    if (!scanned.wrong_move) ++report_.errors;
+  }
   if (scanned.note) header.note = game_tags.note = *scanned.note;
   if (scanned.setup_fen && !has_fen) {
     header.fen = game_tags.fen = *scanned.setup_fen;
@@ -297,21 +325,40 @@ void ReaderRun::ReadTagLine(const std::string& line, GameBuilder& builder, GameH
     }
     builder.SetStart(fen.position, fen.side);
     has_fen = true;
+    set_up_start_ = !(fen.position.SameSquares(Position::Initial()) && fen.side == kWhite);
   }
   if (tag.kind == TagKind::Note && !tag.written_moves.empty()) {
     // An opening's name is no game: what does not read as moves is skipped.
-    const ScanSettings settings{options_.notation, false, has_fen};
+    const ScanSettings settings{moves_notation_, false, set_up_start_};
     MoveTextScanner scanner(builder, context_.tables, header, protocol_, context_.texts, settings);
     const ScanResult scanned = scanner.Scan(tag.written_moves);
     if (scanned.setup_fen && !has_fen) header.fen = game_tags.fen = *scanned.setup_fen;
   }
 }
 
+// The user's choice, else what the game's moves say, else the default.
+void ReaderRun::ChooseMovesNotation(const GameText& game) {
+  moves_notation_ = options_.notation;
+  if (options_.moves_notation) {
+    moves_notation_ = *options_.moves_notation;
+    return;
+  }
+  constexpr int kEnoughSigns = 8;
+  std::optional<Notation> recognised =
+      count_notation_signs(prepare_move_text(game.move_text).plain, kEnoughSigns).notation();
+  // An opening written in a Note tag may be all a game gives.
+  for (std::size_t i = 0; !recognised && i < game.tag_lines.size(); ++i) {
+    const TagLine tag = recognise_tag(game.tag_lines[i]);
+    if (tag.kind == TagKind::Note) recognised = count_notation_signs(normalise_move_text(tag.written_moves)).notation();
+  }
+  if (recognised) moves_notation_ = *recognised;
+}
+
 std::string ReaderRun::PrepareMoveText(std::string text) const {
   // Plain text marks good and bad moves with "!" and "?".
   if (source_.kind == SourceKind::Txt) std::erase_if(text, [](char c) { return c == '!' || c == '?'; });
   // "12.1>5": the move number must not swallow a one-digit square.
-  if (options_.notation == Notation::Numeric) {
+  if (moves_notation_ == Notation::Numeric) {
     for (std::size_t at = text.find('.'); at != std::string::npos; at = text.find('.', at + 1)) {
       if (at + 2 < text.size() && text[at + 1] >= '1' && text[at + 1] <= '4' && text[at + 2] == '>')
         text.insert(at + 1, " ");
@@ -356,6 +403,8 @@ void ReaderRun::FinishImport() {
   }
   report_.report_box = import_report_box(context_.texts, report_.games, report_.errors, report_.moves, report_.comments);
   if (!report_.not_stored.empty()) report_.report_box += "\n\n" + report_.not_stored;
+  if (report_.games_without_moves > 0)
+    report_.report_box += "\n\nno move could be read in " + std::to_string(report_.games_without_moves) + " games";
   context_.window.ShowProgress({}, 0, 0);
   if (!options_.batch) context_.window.Inform("Velmora", report_.report_box);
   reset_record(record, context_.tables, ResetOptions{.when = options_.today});
@@ -370,6 +419,10 @@ void ReaderRun::FinishOneGame() {
   tables.position(0) = tables.position(kGamePly);
   GenerateMoveRecords(tables, 0, -record.colxod);
   GenerateMoveRecords(tables, kGamePly, record.colxod);
+  if (report_.games_without_moves > 0) {
+    // The board shows an empty game: the user must know it is not the file's.
+    report_.report_box = "No move of the game could be read from " + shown_file_name(source_.name);
+  }
   if (options_.save_to_db && report_.games_counted > 1) {
     context_.window.ShowProgress({}, 0, 0);
     const std::string message = std::string(context_.texts.Text(text_entry::kImportReport)) +

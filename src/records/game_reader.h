@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "records/game_header.h"
@@ -33,7 +34,12 @@ struct ReaderContext {
 };
 
 struct ReaderOptions {
+  // The notation the games read are recorded in, and the one their moves
+  // are read in when a game's moves give no sign of theirs.
   Notation notation = kDefaultNotation;
+  // The notation the user chose for the moves read; when none is chosen
+  // each game's notation is recognised from its moves.
+  std::optional<Notation> moves_notation;
   // Batch analysis and the random-position mode: no dialogs, no caption,
   // no protocol lines; reading stops after the first game.
   bool batch = false;
@@ -64,6 +70,9 @@ struct ReadReport {
   int errors = 0;         // wrong moves (and unreadable set-up positions)
   int moves = 0;          // half-moves played
   int comments = 0;       // comments stored
+  // Games whose move text names moves of which not one could be read:
+  // each is also counted among the errors.
+  int games_without_moves = 0;
   int added_to_db = 0;    // "Save game from file to DB"
   // Set when the games database could not take everything read (memory
   // ran out): what was not stored. The reading stopped there; the caller

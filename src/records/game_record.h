@@ -19,11 +19,16 @@ namespace velmora {
 
 class ProtocolSink;
 
-// Capacities. Every index is checked against them before it is used.
-inline constexpr int kMaxFullMoves = 250;                      // move pairs 1..250
-inline constexpr int kMaxHalfMoves = 2 * kMaxFullMoves;         // 500 move texts
+// Capacities. Every index is checked against them before it is used. A
+// game read from a file is kept whole up to 1500 full moves, far beyond
+// any game played (the own game file holds 150, see move_file.h).
+inline constexpr int kMaxFullMoves = 1500;                     // move pairs 1..1500
+inline constexpr int kMaxHalfMoves = 2 * kMaxFullMoves;         // 3000 move texts
 inline constexpr int kEvaluationEntries = 400;                  // noxoda 1..400
-inline constexpr int kNotationEntries = 2 * kMaxFullMoves + 2;  // entries 1..502
+inline constexpr int kNotationEntries = 2 * kMaxFullMoves + 2;  // entries 1..3002
+static_assert(kCommentSlots == kMaxHalfMoves + 1, "a comment slot for every half-move and one before the first");
+// A game played on the board ends in a draw with White's 250th move.
+inline constexpr int kMostPlayedHalfMoves = 500;
 
 // The game is played on this ply of the game's worker tables (the
 // "working position"); ply 0 and the plies above belong to the search.

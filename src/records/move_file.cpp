@@ -219,12 +219,12 @@ std::string move_file_bytes(const GameRecord& record, const MoveFileExtras& extr
 }
 
 bool write_move_file(const std::filesystem::path& file, const GameRecord& record, const MoveFileExtras& extras,
-                     std::string& error) {
+                     std::string& error, SymbolicLinks links) {
   if (!fits_move_file(record)) {
     error = move_file_too_short_message(record);
     return false;
   }
-  return write_whole_file(file, move_file_bytes(record, extras), error);
+  return write_whole_file(file, move_file_bytes(record, extras), error, links);
 }
 
 MoveFileLoad read_move_file_bytes(std::string_view bytes, GameRecord& record, WorkerTables& tables,

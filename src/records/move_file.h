@@ -9,6 +9,7 @@
 
 #include "records/game_record.h"
 #include "rules/worker_tables.h"
+#include "shell/atomic_file.h"
 #include "shell/interface_texts.h"
 
 namespace velmora {
@@ -44,7 +45,11 @@ std::string move_file_bytes(const GameRecord& record, const MoveFileExtras& extr
 // and without writing anything for a game longer than the file holds:
 // a game file that silently lost its end is worse than none.
 bool write_move_file(const std::filesystem::path& file, const GameRecord& record, const MoveFileExtras& extras,
-                     std::string& error);
+                     std::string& error, SymbolicLinks links);
+inline bool write_move_file(const std::filesystem::path& file, const GameRecord& record, const MoveFileExtras& extras,
+                            std::string& error) {
+  return write_move_file(file, record, extras, error, SymbolicLinks::Refuse);
+}
 
 struct MoveFileLoad {
   bool ok = false;

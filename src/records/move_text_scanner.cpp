@@ -44,6 +44,29 @@ std::size_t bracketed_end(std::string_view text, std::size_t at) {
   return text.size();
 }
 
+// A comment or variation that the text never closed ("{unclosed 1-0" at
+// the end of a game) gets its closing brackets: written as it was read,
+// it would take the result and everything after it in, one more each time.
+std::string closed_bracketed(std::string_view text) {
+  std::string closed(text);
+  bool in_comment = false;
+  int depth = 0;
+  for (const char c : text) {
+    if (in_comment) {
+      in_comment = c != '}';
+    } else if (c == '{') {
+      in_comment = true;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')' && depth > 0) {
+      --depth;
+    }
+  }
+  if (in_comment) closed += '}';
+  closed.append(static_cast<std::size_t>(depth), ')');
+  return closed;
+}
+
 std::string without_outer(std::string_view text, char open, char close) {
   if (!text.empty() && text.front() == open) text.remove_prefix(1);
   if (!text.empty() && text.back() == close) text.remove_suffix(1);
@@ -74,7 +97,7 @@ PreparedMoveText prepare_move_text(std::string_view move_text) {
     }
     prepared.plain += normalise_move_text(move_text.substr(segment, i - segment));
     const std::size_t end = bracketed_end(move_text, i);
-    prepared.bracketed.push_back({prepared.plain.size(), std::string(move_text.substr(i, end - i)), c == '('});
+    prepared.bracketed.push_back({prepared.plain.size(), closed_bracketed(move_text.substr(i, end - i)), c == '('});
     prepared.plain += ' ';
     i = end;
     segment = end;

@@ -1,5 +1,6 @@
 #include "records/pdn_tags.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -180,21 +181,42 @@ TagLine recognise_tag(std::string_view line) {
 }
 
 std::string normalise_date(std::string_view date) {
+  // The rules move characters about: a date with letters of other
+  // alphabets (a byte of another code page, read as such) is kept as it
+  // stands rather than cut inside a letter.
+  if (std::any_of(date.begin(), date.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    return std::string(date);
   DateText d{date};
   // yyyy.mm
   if (d.dot_at(5) && d.no_dot_in(1, 4) && d.size() == 7) d = DateText(d.text() + ".??");
   // yyyy.m
   if (d.dot_at(5) && d.no_dot_in(1, 4) && d.size() == 6) d = DateText(d.slice(1, 4) + ".0" + d.slice(6, 6) + ".??");
   // d.mm.yyyy
-  if (d.dot_at(5) && d.dot_at(2) && d.no_dot_in(6, 9)) d = DateText(d.slice(6, 9) + "." + d.slice(3, 4) + ".0" + d.slice(1, 1));
-  // dd.mm.yyyy
-  if (d.dot_at(6) && d.no_dot_in(7, 10) && !d.dot_at(2))
+  if (d.dot_at(5) && d.dot_at(2) && d.no_dot_in(6, 9))
+    d = DateText(d.slice(6, 9) + "." + d.slice(3, 4) + ".0" + d.slice(1, 1));
+  // dd.mm.yyyy; a shorter year ("02.05.08") is not turned round, or the
+  // date would flip at every reading.
+  if (d.dot_at(6) && d.no_dot_in(7, 10) && !d.dot_at(2) && d.size() == 10)
     d = DateText(d.slice(7, 10) + "." + d.slice(4, 5) + "." + d.slice(1, 2));
   // yyyy.m.dd
   if (d.dot_at(5) && d.dot_at(7) && d.no_dot_in(1, 4)) d = DateText(d.slice(1, 5) + "0" + d.from(6));
   // yyyy.mm.d
   if (d.dot_at(5) && d.dot_at(8) && d.size() == 9) d = DateText(d.slice(1, 8) + "0" + d.slice(9, 9));
   return d.text();
+}
+
+std::string stored_date(std::string_view value) {
+  // The rules turn a few forms round; text that only looks like one of
+  // them (a cut line, say) could be turned again at the next reading. The
+  // date kept is the one that reads back as itself.
+  constexpr int kMostTurns = 8;
+  std::string date = first_characters(normalise_date(value), kDateLength);
+  for (int turn = 0; turn < kMostTurns; ++turn) {
+    std::string again = first_characters(normalise_date(date), kDateLength);
+    if (again == date) return date;
+    date = std::move(again);
+  }
+  return {};  // no stable reading: the date is unknown
 }
 
 std::optional<GameResult> result_from_tag_value(std::string_view value) {
@@ -233,7 +255,12 @@ void store_tag(GameHeader& header, const TagLine& tag, std::string_view raw_line
       header.event = lowered(raw_line).find("korsain") != std::string::npos ? "Корсайн" : question_mark_is_empty(value);
       break;
     case TagKind::Site: header.site = question_mark_is_empty(value); break;
-    case TagKind::Date: header.date = first_characters(normalise_date(value), kDateLength); break;
+    case TagKind::Date:
+      // An empty date reads as a missing one: the header keeps the date it
+      // had (a game read is stamped with the day), as it does when the
+      // game is saved and read again without a Date tag.
+      if (const std::string date = stored_date(value); !date.empty()) header.date = date;
+      break;
     case TagKind::Round: header.round = question_mark_is_empty(value); break;
     case TagKind::White: header.white = value; break;
     case TagKind::Black: header.black = value; break;

@@ -48,6 +48,10 @@ TagLine recognise_tag(std::string_view line);
 // Dates written d.mm.yyyy, dd.mm.yyyy, yyyy.m, yyyy.mm, yyyy.m.dd or
 // yyyy.mm.d become yyyy.mm.dd (unknown parts "??"); others stay as written.
 std::string normalise_date(std::string_view date);
+// The Date tag's value as the header keeps it: normalised, at most 10
+// characters, and such that reading it again gives it back (empty when no
+// such form is found).
+std::string stored_date(std::string_view value);
 
 // The result a Result tag's value gives; nullopt for a value we do not know
 // (the result stays unknown).

@@ -178,6 +178,54 @@ std::string normalise_move_text(std::string_view text) {
   return out;
 }
 
+namespace {
+
+bool is_lower_letter(char c) { return c >= 'a' && c <= 'z'; }
+
+// A dark square of the chess notation starts here, not inside a word
+// ("cd4" counts by its "d4"). The as-written dialect ("c3>d4") sets up a
+// board rather than writing moves.
+bool chess_sign_at(std::string_view text, std::size_t at) {
+  if (chess_square_at(text, at) == 0) return false;
+  if (at_or_nul(text, at + 2) == kAsWrittenSeparator || (at > 0 && text[at - 1] == kAsWrittenSeparator)) return false;
+  if (at == 0 || !is_lower_letter(text[at - 1])) return true;
+  return is_file_letter(text[at - 1]) && (at == 1 || !is_lower_letter(text[at - 2]));
+}
+
+// "22-18", "22x15" or "22:15" starts here. Results ("1-0", "1-1",
+// "1/2-1/2") and move numbers are no moves.
+bool numeric_sign_at(std::string_view text, std::size_t at) {
+  if (at > 0 && (text[at - 1] == '/' || is_lower_letter(text[at - 1]))) return false;
+  std::size_t from_length = 0;
+  const int from = numeric_square_at(text, at, from_length);
+  if (from == 0) return false;
+  const char separator = at_or_nul(text, at + from_length);
+  if (separator != '-' && separator != 'x' && separator != ':') return false;
+  std::size_t to_length = 0;
+  const std::size_t to_at = at + from_length + 1;
+  const int to = numeric_square_at(text, to_at, to_length);
+  const char after = at_or_nul(text, to_at + to_length);
+  return to != 0 && to != from && after != '/' && after != '.' && !is_lower_letter(after);
+}
+
+}  // namespace
+
+std::optional<Notation> NotationSigns::notation() const {
+  if (chess == numeric) return std::nullopt;
+  return chess > numeric ? Notation::Chess : Notation::Numeric;
+}
+
+NotationSigns count_notation_signs(std::string_view text, int enough) {
+  NotationSigns signs;
+  for (std::size_t at = 0; at < text.size() && signs.chess < enough && signs.numeric < enough; ++at) {
+    if (chess_sign_at(text, at))
+      ++signs.chess;
+    else if (numeric_sign_at(text, at))
+      ++signs.numeric;
+  }
+  return signs;
+}
+
 WrittenMoveReadings read_written_move(std::string_view text, std::size_t at, Notation notation) {
   return Reader(text, at, notation).Read();
 }

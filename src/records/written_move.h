@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,20 @@ namespace velmora {
 // A move text lower-cased, with the Cyrillic letters that look like file
 // letters (с, а, е, о) turned into the Latin ones.
 std::string normalise_move_text(std::string_view text);
+
+// The moves of a (normalised) move text that can only be written in one
+// notation: "c3-d4", "cd4" or "c3:e5" in chess notation, "22-18" or
+// "22x15" in numeric notation.
+struct NotationSigns {
+  int chess = 0;
+  int numeric = 0;
+  bool any() const { return chess + numeric > 0; }
+  // The notation of the text; nothing when it gives no sign or as many of each.
+  std::optional<Notation> notation() const;
+};
+// Counting stops once one notation has `enough` signs: a game's first
+// moves tell its notation.
+NotationSigns count_notation_signs(std::string_view text, int enough = std::numeric_limits<int>::max());
 
 inline constexpr int kMaxWrittenRoute = Move::kMaxCaptured;
 

@@ -1,16 +1,10 @@
 #include "shell/ini_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
-#include "shell/write_fully.h"
+#include "shell/atomic_file.h"
 
 namespace velmora {
 
@@ -50,10 +44,6 @@ std::string key_of(std::string_view line) {
 std::string_view value_of(std::string_view line) {
   const std::size_t equals = line.find('=');
   return without_quotes(trim(line.substr(equals + 1)));
-}
-
-std::string error_text(const char* what, const std::filesystem::path& file) {
-  return std::string(what) + " " + file.string() + ": " + std::strerror(errno);
 }
 
 }  // namespace
@@ -156,27 +146,8 @@ std::optional<IniDocument> load_ini(const std::filesystem::path& file) {
 }
 
 SaveResult save_ini_atomically(const std::filesystem::path& file, const IniDocument& document) {
-  std::string pattern = file.string() + ".XXXXXX";
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return {false, error_text("cannot create a temporary file for", file)};
-  const std::filesystem::path temporary(pattern);
-
-  // The new file keeps the old one's permissions.
-  struct stat old_file{};
-  ::fchmod(fd, ::stat(file.c_str(), &old_file) == 0 ? (old_file.st_mode & 07777) : 0644);
-
-  const bool written = write_fully(fd, document.Serialize()) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed) {
-    SaveResult failure{false, error_text("cannot write", temporary)};
-    ::unlink(temporary.c_str());
-    return failure;
-  }
-  if (::rename(temporary.c_str(), file.c_str()) != 0) {
-    SaveResult failure{false, error_text("cannot replace", file)};
-    ::unlink(temporary.c_str());
-    return failure;
-  }
+  std::string error;
+  if (!write_file_atomically(file, document.Serialize(), error)) return {false, error};
   return {true, {}};
 }
 

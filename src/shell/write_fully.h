@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/atomic_file.h"
+
 namespace velmora {
 
 inline bool write_fully(int fd, std::string_view data) {
@@ -24,18 +26,11 @@ inline bool write_fully(int fd, std::string_view data) {
   return true;
 }
 
-// Creates or replaces `file` with `data`; false with a reason when the
-// file cannot be written completely.
-inline bool write_whole_file(const std::filesystem::path& file, std::string_view data, std::string& error) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot write " + file.string();
-    return false;
-  }
-  const bool written = write_fully(fd, data);
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed) error = "cannot write " + file.string();
-  return written && closed;
+// Creates or replaces `file` with `data`, atomically (see atomic_file.h);
+// false with a reason when the file cannot be written completely.
+inline bool write_whole_file(const std::filesystem::path& file, std::string_view data, std::string& error,
+                             SymbolicLinks links = SymbolicLinks::Refuse) {
+  return write_file_atomically(file, data, error, AtomicWriteOptions{.keep_previous = false, .links = links});
 }
 
 }  // namespace velmora

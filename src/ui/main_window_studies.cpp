@@ -191,7 +191,8 @@ void MainWindow::ToggleDebutAutoplay() {
   AutoplayContext context{game, study_tools_.stop, [this](const std::string& line) {
                             study_tools_.best->setText(QString::fromStdString(line));
                             study_tools_.best->setVisible(!line.empty());
-                          }};
+                          },
+                          std::nullopt};
   const std::filesystem::path lines_file = choice.path;
   autoplay_debuts(context, lines_file, AutoplayPdnFile(lines_file));
   EndStudyTool();

@@ -25,7 +25,7 @@ TEST(DebutAutoplay, PlaysEveryLineBeforeTheFirstEmptyOneAndWritesReadableGames) 
   const std::filesystem::path pdn = AutoplayPdnFile(lines);
   std::atomic<bool> stop{false};
   std::vector<std::string> shown;
-  AutoplayContext context{*harness, stop, [&](const std::string& text) { shown.push_back(text); }};
+  AutoplayContext context{*harness, stop, [&](const std::string& text) { shown.push_back(text); }, std::nullopt};
 
   const AutoplayOutcome outcome = autoplay_debuts(context, lines, pdn);
   ASSERT_TRUE(outcome.ran);
@@ -58,7 +58,7 @@ TEST(DebutAutoplay, PlaysEveryLineBeforeTheFirstEmptyOneAndWritesReadableGames) 
 TEST(DebutAutoplay, StopsOnRequestAndDoesNothingWithoutItsFile) {
   testing::SessionHarness harness(PlayingMode::PlayerComputer, 2);
   std::atomic<bool> stop{true};
-  AutoplayContext context{*harness, stop, {}};
+  AutoplayContext context{*harness, stop, {}, std::nullopt};
   const AutoplayOutcome missing = autoplay_debuts(context, harness.folder / "none.txt", harness.folder / "none.pdn");
   EXPECT_FALSE(missing.ran);
   EXPECT_FALSE(std::filesystem::exists(harness.folder / "none.pdn"));

@@ -30,12 +30,15 @@ TEST(CliPdn, StatsEndsWithTheCountsOfTheFile) {
   EXPECT_NE(output.text.find("Wrong move! "), std::string::npos);
 }
 
-TEST(CliPdn, StatsReadsOneGameAndNumericNotationOnRequest) {
+TEST(CliPdn, StatsReadsEitherNotationAndAGameWithoutReadableMovesFails) {
   TemporaryFolder folder;
   testing::WriteFile(folder / "one.pdn", "[Event \"x\"]\n1. 22-18 11-15 {c}\n2. 18x11 8x15 *\n");
   const std::string file = (folder / "one.pdn").string();
   EXPECT_EQ(LastLine(RunCli("pdn stats --notation numeric " + file).text), "games 1 errors 0 moves 4 comments 1");
-  EXPECT_EQ(LastLine(RunCli("pdn stats " + file).text), "games 1 errors 1 moves 0 comments 1");
+  EXPECT_EQ(LastLine(RunCli("pdn stats " + file).text), "games 1 errors 0 moves 4 comments 1");
+  const testing::CliOutput chosen_wrong = RunCli("pdn stats --notation chess " + file);
+  EXPECT_EQ(chosen_wrong.exit_code, 1);
+  EXPECT_NE(chosen_wrong.text.find("no move could be read in 1 of 1 games"), std::string::npos) << chosen_wrong.text;
 }
 
 TEST(CliPdn, ConvertWritesTheDatabaseAsPdn) {

@@ -8,6 +8,7 @@
 #include "gamesdb/store_game.h"
 #include "records/game_document.h"
 #include "records/game_text_writer.h"
+#include "records/text_encoding.h"
 #include "support/game_reading.h"
 
 namespace velmora {
@@ -115,6 +116,45 @@ TEST(CommentRoundTrip, TheDocumentPutsEachCommentAfterItsOwnHalfMove) {
       EXPECT_NE(rtf.find(typed), std::string::npos) << typed << "\n" << rtf;
     }
     EXPECT_GE(plain_comments, 2);
+  }
+}
+
+// Read, then saved by "Save game" (PDN) or "Save PDN DB to disk", then read
+// and saved again, three times over: every save gives the same bytes, and
+// they are UTF-8 whatever the file was.
+TEST(GameRoundTrip, ThreeReadingsAndSavesGiveTheSameBytes) {
+  struct Case {
+    std::string text;
+    std::string kept;  // found in every save
+  } cases[] = {
+      {"[Event \"x\"]\n1. c3-d4 f6-g5 {unclosed 1-0\n", "{unclosed 1-0}"},
+      {"[Event \"x\"]\n1. c3-d4 f6-g5 (2. b2-c3 {deep\n", "(2. b2-c3 {deep})"},
+      {"[Date \"02.05.08\"]\n1. c3-d4 f6-g5 *\n", "[Date \"02.05.08\"]"},
+      {"[Date \"1.10.197\xb7\"]\n1. c3-d4 f6-g5 *\n", "[Date \"1.10.197\xc2\xb7\"]"},
+      // Text in a Date tag that only looks like a date the rules turn round.
+      {"[Date \"205 2. b2-\"]\n1. c3-d4 f6-g5 *\n", "[Date \" b2-. 2.20\"]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (const bool database : {false, true}) {
+      GameReading reading;
+      ReaderOptions options;
+      options.import_always = database;
+      std::string input = c.text;
+      std::vector<std::string> saves;
+      for (int round = 0; round < 3; ++round) {
+        reading.Read(input, "game.pdn", options);
+        GameTextOptions pdn;
+        pdn.format = GameTextFormat::Pdn;
+        input = database ? write_db_game(reading.db, 1, *reading.tables, DbGameWriteOptions{})
+                         : write_game_text(reading.record, *reading.tables, pdn, reading.protocol);
+        saves.push_back(input);
+      }
+      EXPECT_NE(saves[0].find(c.kept), std::string::npos) << saves[0];
+      EXPECT_TRUE(is_valid_utf8(saves[0])) << saves[0];
+      EXPECT_EQ(saves[1], saves[0]);
+      EXPECT_EQ(saves[2], saves[0]);
+    }
   }
 }
 

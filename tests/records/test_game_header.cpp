@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace velmora {
 namespace {
 
@@ -98,6 +100,25 @@ TEST(GameHeader, LimitsCountCharactersNotBytes) {
   EXPECT_EQ(header.whitetitle, "GMI");
   EXPECT_EQ(header.blacktitle, "ÉÉÉ");
   EXPECT_EQ(first_characters("ab", 5), "ab");
+}
+
+TEST(GameHeader, ResettingTheTagsGivesAFreshHeadersTagsAndKeepsTheComments) {
+  GameHeader header;
+  header.white = header.black = header.event = header.site = header.round = "x";
+  header.date = header.time = header.gametype = header.fen = header.note = "x";
+  header.mode = header.whitetitle = header.blacktitle = "x";
+  header.whiterate = header.blackrate = 2400;
+  header.result = GameResult::Draw;
+  header.comments[7] = "{kept}";
+  reset_tags(header);
+  const GameHeader fresh;
+  EXPECT_EQ(std::tie(header.white, header.black, header.event, header.site, header.round, header.date, header.time,
+                     header.gametype, header.fen, header.note, header.mode, header.whitetitle, header.blacktitle,
+                     header.whiterate, header.blackrate, header.result),
+            std::tie(fresh.white, fresh.black, fresh.event, fresh.site, fresh.round, fresh.date, fresh.time,
+                     fresh.gametype, fresh.fen, fresh.note, fresh.mode, fresh.whitetitle, fresh.blacktitle,
+                     fresh.whiterate, fresh.blackrate, fresh.result));
+  EXPECT_EQ(header.comments[7], "{kept}");
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 
 #include "positiondb/position_key.h"
 #include "records/game_files.h"
+#include "records/game_text_writer.h"
 #include "records/text_encoding.h"
 #include "support/game_reading.h"
 
@@ -110,11 +112,40 @@ TEST(GameReader, AMoveAtTheEndOfALineDoesNotRunIntoTheNextLine) {
   EXPECT_EQ(reading.MoveTexts(), (std::vector<std::string>{"22-18", "11-15", "18x11", "8x15"}));
 }
 
-TEST(GameReader, MovesAreMatchedOnlyInTheCurrentNotation) {
+TEST(GameReader, EachGamesNotationIsRecognisedFromItsMovesUnlessOneIsChosen) {
+  const std::string numeric = "[Event \"x\"]\n1. 22-18 11-15 2. 18x11 8x15 3. 24-20 15-19 4. 23x16 12x19 1/2-1/2\n";
+  const std::string chess = "[Event \"x\"]\n1. c3-d4 f6-g5 2. b2-c3 g7-f6 1-1\n";
+  struct Case {
+    std::string text;
+    Notation fallback;
+    std::optional<Notation> chosen;
+    int moves;
+    int without_moves;
+    std::string first_move;  // as recorded, in the fallback notation
+  } cases[] = {
+      {numeric, Notation::Chess, std::nullopt, 8, 0, "c3-d4 "},
+      {chess, Notation::Numeric, std::nullopt, 4, 0, "22-18 "},
+      {numeric + "\n" + chess, Notation::Chess, std::nullopt, 12, 0, ""},
+      {numeric, Notation::Chess, Notation::Chess, 0, 1, " "},
+      {chess, Notation::Numeric, Notation::Numeric, 0, 1, " "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    GameReading reading;
+    ReaderOptions options;
+    options.notation = c.fallback;
+    options.moves_notation = c.chosen;
+    const ReadReport report = reading.Read(c.text, "game.pdn", options);
+    EXPECT_EQ(report.moves, c.moves);
+    EXPECT_EQ(report.games_without_moves, c.without_moves);
+    EXPECT_EQ(report.errors, c.without_moves);
+    if (!c.first_move.empty()) {
+      EXPECT_EQ(reading.record.pairs[1].white_text, c.first_move);
+    }
+  }
+  // A result or move numbers alone name no moves: no error.
   GameReading reading;
-  const ReadReport report = reading.Read("[Event \"x\"]\n1. 22-18 11-15 2. 18x11 8x15 3. 24-20 15-19 4. 23x16 12x19\n");
-  EXPECT_EQ(report.moves, 0);
-  EXPECT_EQ(report.errors, 1);
+  EXPECT_EQ(reading.Read("[Event \"x\"]\n1. 2. 1/2-1/2\n").errors, 0);
 }
 
 TEST(GameReader, ASetUpPositionWithBlackToMoveStartsWithBlacksHalf) {
@@ -170,18 +201,44 @@ TEST(GameReader, MovesWrittenWithAnArrowSetUpTheBoardOrArePlayedAsWritten) {
   EXPECT_EQ(reading.MoveTexts(), (std::vector<std::string>{"22>18", "9>13", "18>15"}));
 }
 
-TEST(GameReader, AGameLongerThanTheRecordIsCutWithoutHarm) {
+// Two kings going to and fro: `half_moves` half-moves of a set-up game.
+std::string LongGame(int half_moves) {
   std::string moves;
-  for (int i = 0; i < 140; ++i) moves += "a1-b2 h4-g3 b2-a1 g3-h4 ";
-  const std::string game = "[FEN \"W:WK29:BK20\"]\n" + moves + "\n";
+  const char* const round[] = {"a1-b2", "h4-g3", "b2-a1", "g3-h4"};
+  for (int i = 0; i < half_moves; ++i) moves += std::string(round[i % 4]) + " ";
+  return "[FEN \"W:WK29:BK20\"]\n" + moves + "*\n";
+}
+
+TEST(GameReader, AGameOfThousandsOfHalfMovesIsKeptWhole) {
+  const std::string game = LongGame(2500);
+  GameReading reading;
+  ReadReport report = reading.Read(game);
+  EXPECT_EQ(report.moves, 2500);
+  EXPECT_EQ(report.errors, 0);
+  EXPECT_EQ(reading.record.pairs[1250].black_text, "g3-h4 ");
+  // Written as PDN and read again, nothing is lost.
+  GameTextOptions pdn;
+  pdn.format = GameTextFormat::Pdn;
+  const std::string written = write_game_text(reading.record, *reading.tables, pdn, reading.protocol);
+  EXPECT_EQ(reading.Read(written).moves, 2500);
+
+  report = reading.Read(game + "\n" + game);
+  EXPECT_TRUE(report.imported);
+  EXPECT_EQ(report.errors, 0);
+  EXPECT_EQ(reading.db.moves_count(), 5000);
+  EXPECT_EQ(reading.db.moves_of(2).end - reading.db.moves_of(2).first, 2500);
+}
+
+TEST(GameReader, AGameLongerThanTheRecordIsCutAndCountedAsAnError) {
+  const std::string game = LongGame(kMaxHalfMoves + 4);
   GameReading reading;
   ReadReport report = reading.Read(game);
   EXPECT_EQ(report.moves, kMaxHalfMoves);
-  EXPECT_TRUE(reading.protocol.Contains(" ERROR READ_GAME half-moves=500"));
-  report = reading.Read(game + game);
-  EXPECT_TRUE(report.imported);
+  EXPECT_EQ(report.errors, 1);
+  EXPECT_TRUE(reading.protocol.Contains(" ERROR READ_GAME half-moves=" + std::to_string(kMaxHalfMoves)));
+  report = reading.Read(game + "\n" + game);
+  EXPECT_EQ(report.errors, 2);
   EXPECT_EQ(reading.db.moves_count(), 2 * kMaxHalfMoves);
-  EXPECT_EQ(reading.db.moves_of(2).end - reading.db.moves_of(2).first, kMaxHalfMoves);
 }
 
 TEST(GameReader, AnImportTheGamesDatabaseCannotHoldStopsAndSaysSo) {

@@ -270,15 +270,16 @@ TEST_F(GameRecordTest, RangeFaultsAreLoggedAndWriteNothing) {
 
   record_.npxoda = kMaxFullMoves + 1;
   EXPECT_FALSE(record_half_move(record_, *tables_, 1, {}, protocol_));
-  EXPECT_TRUE(protocol_.Contains(" ERROR-4826 S_Move_M npxoda=251"));
+  EXPECT_TRUE(protocol_.Contains(" ERROR-4826 S_Move_M npxoda=" + std::to_string(kMaxFullMoves + 1)));
   EXPECT_EQ(Board(), Position::Initial().Squares());
 
-  record_.npxoda = 600;
+  const std::string beyond = std::to_string(kMaxHalfMoves + 100);
+  record_.npxoda = kMaxHalfMoves + 100;
   EXPECT_FALSE(take_back_half_move(record_, *tables_, protocol_).taken);
-  EXPECT_TRUE(protocol_.Contains(" ERROR-1728 MIN_ONE_NOTC700  npxoda=600"));
+  EXPECT_TRUE(protocol_.Contains(" ERROR-1728 MIN_ONE_NOTC700  npxoda=" + beyond));
   record_.colxod = kBlack;
   EXPECT_FALSE(take_back_half_move(record_, *tables_, protocol_).taken);
-  EXPECT_TRUE(protocol_.Contains(" ERROR-1729 MIN_ONE_NOTC700  npxoda=600"));
+  EXPECT_TRUE(protocol_.Contains(" ERROR-1729 MIN_ONE_NOTC700  npxoda=" + beyond));
   EXPECT_EQ(Text(1, kWhite), " ");
 }
 
@@ -289,7 +290,7 @@ TEST_F(GameRecordTest, TheLastFullMoveFitsAndTheNextIsRefused) {
   ASSERT_TRUE(Play("a3-b2"));
   ASSERT_TRUE(Play("h6-g5"));
   EXPECT_EQ(Text(kMaxFullMoves, kBlack), "h6-g5 ");
-  EXPECT_TRUE(protocol_.Contains(" ERROR-4826 S_Move_M npxoda=251"));
+  EXPECT_TRUE(protocol_.Contains(" ERROR-4826 S_Move_M npxoda=" + std::to_string(kMaxFullMoves + 1)));
   EXPECT_FALSE(Play("b2-a3"));
 }
 
