@@ -25,6 +25,7 @@
 #include "ui/menu_texts.h"
 #include "ui/move_input_field.h"
 #include "ui/moves_grid.h"
+#include "ui/session_follower.h"
 #include "ui/session_game_files.h"
 #include "ui/setup_panel.h"
 #include "ui/startup_screen.h"
@@ -153,6 +154,7 @@ void MainWindow::SyncWithSession() {
   ShowBoardPosition();
   RefreshMovesGrid();
   forecast_->ShowForecast(game->display);
+  ShowGameScore();
   setup_panel_->Refresh();
   ShowBoardMessage();
   SyncMenus();

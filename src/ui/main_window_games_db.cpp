@@ -41,11 +41,11 @@ QAction* GamesDbItem(QMenu* menu, MenuTexts& texts, const char* name, CaptionTex
 void MainWindow::BuildGamesDbMenu(QMenu* menu) {
   MenuTexts& t = *texts_;
   menu->addSeparator();
-  connect(GamesDbItem(menu, t, "dbpdnload2", {.fixed = "db pdn load", .key = "Ctrl+1"}), &QAction::triggered, this,
+  connect(GamesDbItem(menu, t, "dbpdnload2", {.english_entry = 2000, .key = "Ctrl+1"}), &QAction::triggered, this,
           &MainWindow::OpenGamesBrowser);
-  connect(GamesDbItem(menu, t, "dbpdnexit", {.fixed = "db pdn exit"}), &QAction::triggered, this,
+  connect(GamesDbItem(menu, t, "dbpdnexit", {2005}), &QAction::triggered, this,
           &MainWindow::CloseGamesDb);
-  games_db_switch_ = GamesDbItem(menu, t, "games_db", {.fixed = "games_db"}, true);
+  games_db_switch_ = GamesDbItem(menu, t, "games_db", {2010}, true);
   connect(games_db_switch_, &QAction::triggered, this, [this](bool on) {
     if (GameSession* game = session()) game->settings.games_db = on;
     RefreshGamesStatistics();
