@@ -14,6 +14,7 @@ namespace velmora::ui {
 ChoiceDialog::ChoiceDialog(std::string_view caption, const std::vector<std::string>& choices, QWidget* parent)
     : QDialog(parent) {
   setWindowTitle(Utf8(caption).trimmed());
+  KeepTitleWhole(this);
   QLabel* heading = PlainLabel(this);
   heading->setText(Utf8(caption).trimmed());
   list_ = new QListWidget(this);

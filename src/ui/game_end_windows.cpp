@@ -37,6 +37,7 @@ QLabel* MessageLabel(std::string_view text, bool large, QWidget* parent) {
 
 DrawWindow::DrawWindow(const DrawWindowContent& content, QWidget* parent) : QDialog(parent) {
   setWindowTitle(Utf8(content.caption).trimmed());
+  KeepTitleWhole(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(MessageLabel(content.text, content.large_font, this));
   auto* buttons = new QDialogButtonBox(this);
@@ -68,6 +69,7 @@ DrawWindowAnswer RunDrawWindow(QWidget* parent, const DrawWindowContent& content
 
 WinWindow::WinWindow(std::string_view caption, std::string_view text, QWidget* parent) : QDialog(parent) {
   setWindowTitle(Utf8(caption).trimmed());
+  KeepTitleWhole(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(MessageLabel(text, true, this));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
@@ -85,6 +87,7 @@ StatisticsDialog::StatisticsDialog(GameStatistics& stats, const InterfaceTexts& 
     : QDialog(parent), stats_(stats), texts_(texts) {
   const StatisticsWindow content = statistics_window(stats_, texts_);
   setWindowTitle(Utf8(content.caption).trimmed());
+  KeepTitleWhole(this);
 
   auto* grid = new QGridLayout;
   QLabel* total_heading = PlainLabel(this);

@@ -268,7 +268,9 @@ void GamesBrowserWindow::Open() {
     ShowSortCaptions(false);
   }
   Relabel();
-  if (stale_) Refresh();
+  // The list follows the board and the database as they are now: a list
+  // kept from an earlier opening would show an older position's games.
+  Refresh();
   show();
   raise();
   activateWindow();

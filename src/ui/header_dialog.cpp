@@ -52,6 +52,7 @@ std::string OneLine(const QLineEdit* edit) {
 HeaderDialog::HeaderDialog(const HeaderDialogFields& fields, const InterfaceTexts& texts, QWidget* parent)
     : QDialog(parent) {
   setWindowTitle(TextOf(texts, kCaptionEntry));
+  KeepTitleWhole(this);
   date_ = Edit(this, fields.date);
   date_->setMaxLength(static_cast<int>(kDateLength));
   event_ = Edit(this, fields.event);

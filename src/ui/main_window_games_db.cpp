@@ -12,7 +12,9 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "control/clock_control.h"
 #include "control/game_session.h"
+#include "control/game_start.h"
 #include "gamesdb/games_db.h"
 #include "ui/analysis_commands.h"
 #include "ui/games_browser_window.h"
@@ -89,13 +91,9 @@ GamesBrowserWindow* MainWindow::GamesBrowser() {
   };
   hooks.game_shown = [this] {
     GameSession& s = program_->session();
-    s.flags.engine_to_move = false;
-    s.flags.ponder_on = false;
-    s.flags.clock_running = false;
-    s.flags.game_over = false;
-    s.SetSideToMove(s.record().colxod);
-    s.GenerateGameMoves();
-    SyncWithSession();
+    s.game_file.clear();
+    ResetClocks(s);
+    StartViewingReadGame(s);
   };
   hooks.games_changed = [this] {
     if (position_statistics_ != nullptr) position_statistics_->Forget();

@@ -83,6 +83,7 @@ void MoveMinutesSpinBox::stepBy(int steps) {
 
 SetTimeDialog::SetTimeDialog(GameSession& session, QWidget* parent) : QDialog(parent), session_(session) {
   setWindowTitle(TextOf(session_.texts, kCaptionEntry));
+  KeepTitleWhole(this);
   game_panel_ = BuildGamePanel();
   per_move_panel_ = BuildPerMovePanel();
   auto* headings = new QButtonGroup(this);

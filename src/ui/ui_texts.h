@@ -3,8 +3,13 @@
 // that show outside text (names, comments, file names) as plain text.
 #pragma once
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QString>
+#include <QWidget>
+
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -31,6 +36,14 @@ inline QLabel* PlainLabel(QWidget* parent = nullptr) {
   auto* label = new QLabel(parent);
   label->setTextFormat(Qt::PlainText);
   return label;
+}
+
+// A small window at least as wide as its title needs ("Set time", not
+// "Set tim…"), with room for the title bar's icon and buttons.
+inline void KeepTitleWhole(QWidget* window) {
+  constexpr int kTitleBarDecorations = 150;
+  const int title = QFontMetrics(QApplication::font()).horizontalAdvance(window->windowTitle());
+  window->setMinimumWidth(std::max(window->minimumWidth(), title + kTitleBarDecorations));
 }
 
 }  // namespace velmora::ui

@@ -173,11 +173,16 @@ std::string DifferencesFromSession(Desk& desk) {
                " moves");
   }
 
-  // The games browser's list, raised by Ctrl+1.
+  // The games browser's list, raised by Ctrl+1, is the list its Refresh
+  // button gives: the games of the board as it stands.
   if (db.games_count() > 0) {
     desk.Trigger("dbpdnload2");
-    differ("browser list", std::to_string(window.GamesBrowser()->list_model().rowCount()),
-           std::to_string(db.games_count()));
+    GamesBrowserWindow& browser = *window.GamesBrowser();
+    const std::string raised = browser.total_label()->text().toStdString() + " " +
+                               std::to_string(browser.list_model().rowCount());
+    browser.findChild<QPushButton*>("BitBtn1")->click();
+    differ("browser list", raised,
+           browser.total_label()->text().toStdString() + " " + std::to_string(browser.list_model().rowCount()));
   }
   return differences;
 }
