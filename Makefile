@@ -3,6 +3,8 @@
 #   make test  installs what is missing, builds with the sanitizers, runs the tests
 # and one for the endgame databases:
 #   make egdb PIECES=N [VARIANT=giveaway]   computes them up to N pieces
+# and one for the cluster generation (not part of make test):
+#   make cluster-test [PIECES=5]   a one-node Slurm computes them, compared with one machine's run
 # and one for the readers of outside input (not part of make test):
 #   make fuzz [FUZZ_SECONDS=60]   builds the fuzzers with clang, runs each
 # CI also runs `make smoke`: the Release build started as `make run` starts it.
@@ -18,7 +20,7 @@ VARIANT ?= normal
 # The small databases the program gets on its first run (a few seconds).
 FIRST_RUN_PIECES := 4
 
-.PHONY: run smoke test deps build build-test clean egdb first-run-databases fuzz
+.PHONY: run smoke test deps build build-test clean egdb first-run-databases fuzz cluster-test
 
 deps:
 	./scripts/install-deps.sh
@@ -43,6 +45,9 @@ smoke: first-run-databases
 
 egdb: build
 	$(CLI) egdb generate --dir "$(PROGRAM_FOLDER)" --max-pieces $(PIECES) --variant $(VARIANT) --threads $(JOBS)
+
+cluster-test: build
+	./scripts/cluster-test.sh $(CLI) $(PIECES) $(VARIANT)
 
 build-test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=ON

@@ -28,6 +28,23 @@ std::string heading_line(const GameAnalysis& analysis, const AnlReportSettings& 
          " =============================";
 }
 
+std::string trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Analyses often run at a fraction of a second a move: under a minute the
+// time per move is given in seconds with tenths, where whole minutes and
+// seconds would read "0 min 0 sec." for 200 ms.
+std::string report_time_control(const TimeControl& control, const ProtocolTextOf& text_of) {
+  constexpr std::int64_t kTenthsInAMinute = 600;
+  const std::int64_t tenths = (control.time_for_move_ms + 50) / 100;
+  if (control.game_clock || tenths >= kTenthsInAMinute) return time_control_line(control, text_of);
+  return trimmed(text_of(protocol_text::kTimePerMove)) + ": " + std::to_string(tenths / 10) + "." +
+         std::to_string(tenths % 10) + " " + trimmed(text_of(protocol_text::kSec)) + ".";
+}
+
 std::string program_line(const AnlReportSettings& settings) {
   const auto text_of = [language = settings.language](int base) { return std::string(Text(base, language)); };
   std::string line = "Velmora";
@@ -35,7 +52,7 @@ std::string program_line(const AnlReportSettings& settings) {
   line += " " + std::string(kProgramVersion) + "  ";
   line += settings.date_time.empty() ? protocol_date_time() : settings.date_time;
   line += " OS " + (settings.os_text.empty() ? operating_system_text() : settings.os_text);
-  line += " " + time_control_line(settings.time_control, text_of);
+  line += " " + report_time_control(settings.time_control, text_of);
   return line;
 }
 

@@ -164,7 +164,10 @@ bool suggestion_is_move_played(const std::string& suggestion, const std::string&
 std::string drop_mark(const AnalysedHalfMove& half_move) {
   if (half_move.suggestion.empty() || suggestion_is_move_played(half_move.suggestion, half_move.move.played))
     return "    ";
-  const int drop = std::abs(half_move.score - half_move.next_score);
+  // Scores are White's; the mover lost what his side of the score fell.
+  // A move that kept or raised it is no mistake, however far the two
+  // scores lie apart.
+  const int drop = (half_move.score - half_move.next_score) * half_move.move.side;
   if (drop > 100) return " !!!";
   if (drop > 50) return " !! ";
   if (drop > 24) return " !  ";

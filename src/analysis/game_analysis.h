@@ -60,7 +60,8 @@ GameAnalysis game_analysis(AnalysisContext& context, const GameRecord& record);
 bool suggestion_is_move_played(const std::string& suggestion, const std::string& played);
 
 // The report's four-character mark of an analysed half-move: how much the
-// move played lost against the suggestion.
+// move played lost, from the mover's side, against the suggestion. A move
+// that did not lose gets no mark.
 std::string drop_mark(const AnalysedHalfMove& half_move);
 
 }  // namespace velmora

@@ -41,6 +41,9 @@ class AnalysisTools {
     database_ = std::make_unique<PositionDatabase>(folder, protocol_, window_, engine_.giveaway());
     if (!open_position_db(*database_, {}))
       std::cerr << "velmora-cli analyze: position database not usable: " << database_->refusal() << '\n';
+    else if (!database_->read_only_reason().empty())
+      std::cerr << "velmora-cli analyze: position database opened read-only (" << database_->read_only_reason()
+                << "): nothing is learned\n";
     book_ = std::make_unique<PositionDbBook>(*database_, engine_);
     context_.position_db = database_.get();
     endgames_.emplace(folder, engine_, protocol_);

@@ -10,6 +10,8 @@ int RunPerft(Arguments& arguments);
 int RunDivide(Arguments& arguments);
 int RunEgdb(Arguments& arguments);
 int RunEgdbGenerate(Arguments& arguments);
+int RunEgdbPlan(Arguments& arguments);
+int RunEgdbAssemble(Arguments& arguments);
 int RunEgdbVerify(Arguments& arguments);
 int RunPosdb(Arguments& arguments);
 int RunPosdbBench(Arguments& arguments);

@@ -1,14 +1,18 @@
 // dxp listen / dxp connect: the engine plays another program over
 // DamExchange. A Qt event loop carries the connection; a fast timer drives
-// the game's ticks between network events. Every message sent and
-// received is printed (">" and "<"), the games go to a PDN file, and a
-// summary line ends the run.
+// the game's ticks between network events, and the engine's search lets
+// the loop run so that a game end or a new request reaches it while it
+// thinks. Every message sent and received is printed (">" and "<"), each
+// game is appended to the PDN file as it ends, and a summary line ends the
+// run. SIGTERM and SIGINT end the run in order: the running game is
+// written with the result "*".
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <csignal>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <memory>
 
 #include "cli/commands.h"
 #include "cli/folder_endgames.h"
@@ -19,6 +23,7 @@
 #include "damexchange/damexchange_link.h"
 #include "net/damexchange_network.h"
 #include "records/game_text_writer.h"
+#include "rules/worker_tables.h"
 
 namespace velmora::cli {
 namespace {
@@ -41,6 +46,7 @@ struct DxpOptions {
   bool accept_remote = false;
   std::filesystem::path folder;
   std::optional<std::string> out;
+  std::optional<std::string> chat;  // sent by the connecting side before its first request
 };
 
 // A game may last this long before the side to move is taken to be silent:
@@ -64,6 +70,7 @@ DxpOptions TakeOptions(Arguments& arguments, bool listening) {
     const std::string colour = arguments.TakeOption("--color").value_or("Z");
     if (colour != "W" && colour != "Z" && colour != "w" && colour != "z") throw UsageError{"--color must be W or Z"};
     options.peer_colour = (colour == "W" || colour == "w") ? dxp::Colour::White : dxp::Colour::Black;
+    options.chat = arguments.TakeOption("--chat");
   } else {
     options.accept_remote = arguments.TakeFlag("--accept-remote");
   }
@@ -111,7 +118,13 @@ class LinkProtocol final : public ProtocolSink {
 class WindowCaptions final : public WindowPort {
  public:
   void SetCaption(std::string_view caption) override { std::cerr << caption << '\n'; }
+  // The search's progress lets the connection be read meanwhile.
+  void PumpEvents() override { QCoreApplication::processEvents(); }
 };
+
+// Set by SIGTERM or SIGINT; the next tick ends the run.
+volatile std::sig_atomic_t stop_signal = 0;
+extern "C" void RememberStopSignal(int) { stop_signal = 1; }
 
 struct Tally {
   int games = 0;
@@ -149,21 +162,32 @@ class DxpRun {
     session_.engine().LoadPatterns(options_.folder);
     const FolderEndgames endgames(options_.folder, session_.engine(), protocol_);
     PrepareSession();
+    link_.SetEndgameFiles(endgames.files());
     link_.on_game_finished = [this](const dxp::FinishedGame& game) { GameFinished(game); };
     link_.on_closed = [this] {
+      if (options_.listening && !link_.request_received()) {
+        // It never asked for a game: the next peer may.
+        std::cerr << "waiting for the next connection" << std::endl;
+        return;
+      }
       // A refused request, or a peer gone before any game ended.
       if (!options_.listening && tally_.games == 0) exit_code_ = 1;
       Stop();
     };
     link_.SetWantsNextGame(options_.games > 1);
+    if (!OutputWritable()) return 1;
     if (!Open()) return exit_code_;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [this] { Tick(); });
     ticker.start(kTickIntervalMs);
     phase_.start();
+    std::signal(SIGTERM, RememberStopSignal);
+    std::signal(SIGINT, RememberStopSignal);
     QCoreApplication::exec();
     ticker.stop();
-    if (!WriteGames()) return 1;
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    if (write_failed_) exit_code_ = 1;
     std::cout << "summary games " << tally_.games << " wins " << tally_.wins << " draws " << tally_.draws << " losses "
               << tally_.losses << " wrong " << link_.wrong_moves() << std::endl;
     return exit_code_;
@@ -197,6 +221,16 @@ class DxpRun {
 
   void Tick() {
     if (stopping_) return;
+    // Inside the engine's search (its progress runs the event loop) the
+    // game must not move: only the connection is served.
+    if (session_.flags.engine_thinking || session_.flags.tick_busy) return;
+    if (stop_signal != 0) {
+      std::cerr << "velmora-cli dxp: stopped by a signal\n";
+      link_.InterruptGame("the program was stopped");
+      link_.Disconnect();
+      Stop();
+      return;
+    }
     ControllerTick(session_);
     UndoRepeatTick(session_);
     ClockTick(session_);
@@ -204,10 +238,11 @@ class DxpRun {
     if (stopping_) return;
     if (!options_.listening) DriveConnectingSide();
     // The limit counts from the start of each game; waiting for a
-    // connection does not count.
+    // connection does not count, nor a connection's first request, which
+    // has a wait of its own.
     const bool game_started = link_.in_game() && !was_in_game_;
     was_in_game_ = link_.in_game();
-    if (game_started || (options_.listening && !link_.busy())) phase_.restart();
+    if (game_started || (options_.listening && (!link_.busy() || !link_.request_received()))) phase_.restart();
     if (phase_.elapsed() > options_.game_limit_ms) PhaseTimedOut();
   }
 
@@ -226,6 +261,7 @@ class DxpRun {
     if (link_.in_game() || link_.awaiting_answer()) return;
     const bool first = !requested_;
     if (!first && !link_.peer_end_received() && between_games_.elapsed() < kGameEndAnswerWaitMs) return;
+    if (first && options_.chat) link_.SendChat(*options_.chat);
     requested_ = true;
     link_.SetWantsNextGame(tally_.games + 1 < options_.games);
     link_.SendGameRequest(options_.peer_colour);
@@ -247,10 +283,9 @@ class DxpRun {
 
   void GameFinished(const dxp::FinishedGame& game) {
     tally_.Count(game.result);
-    GameTextOptions pdn;
-    pdn.format = GameTextFormat::Pdn;
-    pdn.notation = Notation::Numeric;
-    games_ << write_game_text(session_.record(), session_.engine().tables(), pdn, protocol_);
+    // A run that cut a game short says so with its exit code.
+    if (game.interrupted) exit_code_ = 1;
+    AppendGame();
     between_games_.start();
     phase_.restart();
     if (tally_.games >= options_.games) {
@@ -266,15 +301,32 @@ class DxpRun {
     QTimer::singleShot(100, [] { QCoreApplication::quit(); });
   }
 
-  bool WriteGames() {
+  // The PDN file exists (it is made when it does not) and takes more games.
+  bool OutputWritable() const {
     if (!options_.out) return true;
-    std::ofstream file(*options_.out, std::ios::binary | std::ios::trunc);
-    file << games_.str();
+    std::ofstream file(*options_.out, std::ios::binary | std::ios::app);
+    if (file) return true;
+    std::cerr << "velmora-cli dxp: cannot write " << *options_.out << '\n';
+    return false;
+  }
+
+  // The game just ended goes to the end of the PDN file at once: a run cut
+  // short keeps every game before it, and earlier runs' games stay.
+  void AppendGame() {
+    if (!options_.out) return;
+    GameTextOptions pdn;
+    pdn.format = GameTextFormat::Pdn;
+    pdn.notation = Notation::Numeric;
+    // Tables of its own: a game cut off by the peer ends while the engine
+    // may still be searching in the engine's tables.
+    const std::string text = write_game_text(session_.record(), *writer_tables_, pdn, protocol_);
+    std::ofstream file(*options_.out, std::ios::binary | std::ios::app);
+    file << text;
+    file.flush();
     if (!file) {
       std::cerr << "velmora-cli dxp: cannot write " << *options_.out << '\n';
-      return false;
+      write_failed_ = true;
     }
-    return true;
   }
 
   const DxpOptions options_;
@@ -286,7 +338,8 @@ class DxpRun {
   dxp::DamExchangeLink link_;
   net::DamExchangeNetwork network_;
   Tally tally_;
-  std::ostringstream games_;
+  std::unique_ptr<WorkerTables> writer_tables_ = WorkerTables::Create();
+  bool write_failed_ = false;
   QElapsedTimer phase_;
   QElapsedTimer between_games_;
   bool connected_once_ = false;

@@ -3,7 +3,7 @@
 //   info   which files opened, their forms, versions, classes and positions
 //   bench  probes per second: cached flat probes, then the value and distance paths
 //   check  every class against the checksums written by the generator
-//   generate, verify  see egdb_generate_command.cpp
+//   generate, plan, assemble, verify  see egdb_generate_command.cpp
 #include <time.h>
 
 #include <algorithm>
@@ -167,6 +167,7 @@ int RunEgdbInfo(Arguments& arguments) {
   } else {
     std::cout << "16: missing\n";
   }
+  for (const UnusableEndgameFile& file : opening.unusable) std::cout << "unusable " << UnusableFileText(file) << '\n';
   std::cout << "memory: physical_mib " << opening.budget.physical_mib << " total_memory " << opening.budget.total_memory
             << " transposition_entries " << opening.plan.transposition_entries << std::endl;
   return 0;
@@ -298,6 +299,8 @@ int RunEgdbCheck(Arguments& arguments) {
   arguments.Positionals();
   EndgameFiles& db = *open->opening.databases;
   if (db.form != Base8Form::Flat || !db.verification) {
+    for (const UnusableEndgameFile& file : open->opening.unusable)
+      std::cout << "unusable " << UnusableFileText(file) << '\n';
     std::cerr << "egdb check needs a flat 8-piece file with its checksum file\n";
     return 1;
   }
@@ -318,19 +321,25 @@ int RunEgdbCheck(Arguments& arguments) {
   std::cout << "checked classes " << checked << " refused " << refused << " time_ms "
             << static_cast<long long>(seconds * 1000) << " slowest_class_ms " << static_cast<long long>(slowest * 1000)
             << std::endl;
-  return refused > 0 ? 1 : 0;
+  // A file the opening could not use (empty, truncated, damaged) has no
+  // class to refuse, yet the databases are not sound.
+  for (const UnusableEndgameFile& file : open->opening.unusable) std::cout << "unusable " << UnusableFileText(file) << '\n';
+  std::cout.flush();
+  return refused > 0 || !open->opening.unusable.empty() ? 1 : 0;
 }
 
 }  // namespace
 
 int RunEgdb(Arguments& arguments) {
   const std::optional<std::string> action = arguments.TakeFirstWord();
-  if (!action) throw UsageError{"expected probe, info, bench, check, generate or verify"};
+  if (!action) throw UsageError{"expected probe, info, bench, check, generate, plan, assemble or verify"};
   if (*action == "probe") return RunEgdbProbe(arguments);
   if (*action == "info") return RunEgdbInfo(arguments);
   if (*action == "bench") return RunEgdbBench(arguments);
   if (*action == "check") return RunEgdbCheck(arguments);
   if (*action == "generate") return RunEgdbGenerate(arguments);
+  if (*action == "plan") return RunEgdbPlan(arguments);
+  if (*action == "assemble") return RunEgdbAssemble(arguments);
   if (*action == "verify") return RunEgdbVerify(arguments);
   throw UsageError{"unknown egdb action " + *action};
 }

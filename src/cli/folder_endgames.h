@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <iostream>
 #include <optional>
 
 #include "endgame/engine_link.h"
@@ -20,12 +21,19 @@ class FolderEndgames {
     options.folder = folder;
     options.giveaway = engine.giveaway();
     opening_ = open_end_db(options, protocol);
+    // The tool's protocol is usually silent: what the engine plays without
+    // is said on the error stream.
+    for (const UnusableEndgameFile& file : opening_.unusable)
+      std::cerr << "velmora-cli: endgame database " << UnusableFileText(file) << '\n';
     if (!opening_.databases) return;
     link_.emplace(*opening_.databases, engine);
     link_->Install();
   }
   FolderEndgames(const FolderEndgames&) = delete;
   FolderEndgames& operator=(const FolderEndgames&) = delete;
+
+  // The opened files; nullptr when the folder's databases could not be opened.
+  EndgameFiles* files() const { return opening_.databases.get(); }
 
  private:
   EndgameOpening opening_;

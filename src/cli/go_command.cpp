@@ -92,8 +92,12 @@ int RunGo(Arguments& arguments) {
   std::unique_ptr<PositionDbBook> installed_book;
   if (learn || book) {
     database = std::make_unique<PositionDatabase>(folder, protocol, database_window, engine.giveaway());
-    if (!open_position_db(*database, {}))
+    // The book alone only reads: it works in a folder that cannot be written.
+    if (!open_position_db(*database, {}, learn ? DatabaseAccess::ReadWrite : DatabaseAccess::ReadOnly))
       std::cerr << "velmora-cli go: position database not usable: " << database->refusal() << '\n';
+    else if (!database->read_only_reason().empty())
+      std::cerr << "velmora-cli go: position database opened read-only (" << database->read_only_reason()
+                << "): the book works, nothing is learned\n";
     installed_book = std::make_unique<PositionDbBook>(*database, engine);
   }
   InfoPrinter printer(notation);

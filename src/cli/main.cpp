@@ -37,14 +37,18 @@ const std::vector<Command>& Commands() {
        "  velmora-cli egdb info --dir DIR [--variant normal|giveaway]\n"
        "  velmora-cli egdb bench --dir DIR [--probes N]\n"
        "  velmora-cli egdb check --dir DIR [--variant normal|giveaway]\n"
-       "  velmora-cli egdb generate --dir DIR --max-pieces N [--variant normal|giveaway] [--threads T]\n"
+       "  velmora-cli egdb generate --dir DIR --max-pieces N [--variant normal|giveaway] [--threads T] "
+       "[--memory-mb M] [--keep-classes]\n"
+       "  velmora-cli egdb generate --dir DIR --class KEY [--variant normal|giveaway] [--memory-mb M]\n"
+       "  velmora-cli egdb plan --max-pieces N [--variant normal|giveaway]\n"
+       "  velmora-cli egdb assemble --dir DIR --max-pieces N [--variant normal|giveaway]\n"
        "  velmora-cli egdb verify --dir DIR --max-pieces N [--sample K] [--variant normal|giveaway] [--threads T]"},
       {"selfplay", RunSelfplay, "selfplay [--games N] [--movetime MS] [--fen FEN] [--variant normal|giveaway] "
        "[--notation numeric|chess] [--home DIR] [--out FILE]"},
       {"dxp", RunDxp,
        "dxp listen [--port P] [--games N] [--movetime MS] [--game-limit S] [--accept-remote] [--home DIR] [--out FILE]\n"
        "  velmora-cli dxp connect HOST [--port P] [--color W|Z] [--games N] [--movetime MS] [--game-limit S] "
-       "[--home DIR] [--out FILE]"},
+       "[--chat TEXT] [--home DIR] [--out FILE]"},
       {"match", RunMatch,
        "match --engine-a CMD --engine-b CMD [--games N] [--movetime MS] [--openings FILE] [--concurrency K] "
        "[--sprt ELO0,ELO1] [--out FILE]"},

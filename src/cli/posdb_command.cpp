@@ -25,10 +25,17 @@ struct Session {
 };
 
 // Opens the working table for a command that needs it; prints why not.
-bool OpenForUse(PositionDatabase& db) {
-  if (db.Open()) return true;
-  std::cout << "position database not usable: " << db.refusal() << '\n';
-  return false;
+// Maintenance must write: a file that opened only for reading is refused.
+bool OpenForUse(PositionDatabase& db, DatabaseAccess access = DatabaseAccess::ReadWrite) {
+  if (!db.Open(access)) {
+    std::cout << "position database not usable: " << db.refusal() << '\n';
+    return false;
+  }
+  if (access == DatabaseAccess::ReadWrite && db.read_only()) {
+    std::cout << "position database cannot be changed: " << db.read_only_reason() << "; nothing was changed\n";
+    return false;
+  }
+  return true;
 }
 
 // One line per record of the position: move, OCEN, DEEP, VER, NOTE.
@@ -42,7 +49,7 @@ int Show(Arguments& arguments, PositionDatabase& db) {
     std::cout << "no records\n";
     return 0;
   }
-  if (!OpenForUse(db)) return 1;
+  if (!OpenForUse(db, DatabaseAccess::ReadOnly)) return 1;
   const bool capture = HasCapture(start.position, start.side);
   const char separator = capture ? CaptureSeparator(notation) : kQuietSeparator;
   const auto records = db.table().RecordsWithKey(key_of(start.position, start.side), 1000);
@@ -72,11 +79,16 @@ int Repair(PositionDatabase& db) {
     std::cout << "the position database is in use by another program; nothing was changed\n";
     return 1;
   }
-  std::cout << "integrity " << (result.err_log.empty() ? "ok" : "damaged");
+  if (!result.checked) {
+    std::cout << "integrity not checked: " << result.err_log << "; nothing was changed\n";
+    return 1;
+  }
+  std::cout << "integrity " << (result.damaged ? "damaged" : "ok");
+  if (!result.not_repaired.empty()) std::cout << "; not repaired: " << result.not_repaired;
   if (result.rebuilt)
     std::cout << " rebuilt copied " << result.copied << " damaged file kept as " << result.kept_damaged.filename().string();
   std::cout << '\n';
-  return result.ok ? 0 : 1;
+  return result.ok && result.not_repaired.empty() ? 0 : 1;
 }
 
 int Export(Arguments& arguments, PositionDatabase& db) {
@@ -113,10 +125,19 @@ int RunPosdb(Arguments& arguments) {
   // takes the folder's claim first, as the program does at its start.
   const bool maintenance = *action == "export" || *action == "clean" || *action == "compact" ||
                            *action == "repair" || *action == "update";
+  // Nor can it change anything in a folder that cannot be written.
+  if (maintenance && !db.folder_writable(home)) {
+    std::cout << "posdb " << *action << ": the folder " << home.string() << " is read-only; nothing was changed\n";
+    return 1;
+  }
   FolderLock lock;
   if (maintenance && !lock.TryLock(home)) {
-    std::cout << "posdb " << *action << ": the folder " << home.string()
-              << " is in use by another program (or cannot be claimed); nothing was changed\n";
+    if (lock.held_elsewhere())
+      std::cout << "posdb " << *action << ": the folder " << home.string()
+                << " is in use by another program; nothing was changed\n";
+    else
+      std::cout << "posdb " << *action << ": the folder " << home.string() << " cannot be claimed ("
+                << lock.failure() << "); nothing was changed\n";
     return 1;
   }
   if (*action == "export") return Export(arguments, db);

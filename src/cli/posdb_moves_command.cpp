@@ -42,7 +42,7 @@ int RunPosdbMoves(Arguments& arguments) {
   PositionDatabase db(home, protocol, window, giveaway);
   // Looking must not create the database.
   std::error_code error;
-  if (std::filesystem::exists(db.FileInFolder(kWorkingDbFile), error) && !db.Open()) {
+  if (std::filesystem::exists(db.FileInFolder(kWorkingDbFile), error) && !db.Open(DatabaseAccess::ReadOnly)) {
     std::cout << "position database not usable: " << db.refusal() << '\n';
     return 1;
   }

@@ -5,6 +5,7 @@
 
 #include "analysis/study_search.h"
 #include "cli/commands.h"
+#include "cli/common_options.h"
 #include "cli/search_output.h"
 #include "endgame/open_end_db.h"
 #include "pictures/position_saving.h"
@@ -50,7 +51,7 @@ int RunStudies(Arguments& arguments) {
   const long long seed = arguments.TakeInteger("--seed", 1);
   if (seed < 0 || seed > 0xFFFFFFFFLL) throw UsageError{"--seed must be 0..4294967295"};
   options.seed = static_cast<std::uint32_t>(seed);
-  options.notation = Notation::Chess;
+  options.notation = TakeNotation(arguments, Notation::Numeric);
   options.most_placements = options.positions * kPlacementsPerPosition;
   const std::filesystem::path folder = TakeProgramFolder(arguments);
   const std::optional<std::string> out = arguments.TakeOption("--out");
@@ -61,6 +62,8 @@ int RunStudies(Arguments& arguments) {
   EndgameOpenOptions open_options;
   open_options.folder = folder;
   const EndgameOpening opening = open_end_db(open_options, protocol);
+  for (const UnusableEndgameFile& file : opening.unusable)
+    std::cerr << "velmora-cli: endgame database " << UnusableFileText(file) << '\n';
   const int complete = opening.databases ? CompletePieceCount(*opening.databases) : 0;
   if (!StudySearchesAvailable(complete)) {
     std::cerr << "velmora-cli studies: the endgame databases in " << folder.string() << " cover " << complete

@@ -22,8 +22,10 @@ namespace {
 
 constexpr std::size_t kTitleCharacters = 5;
 constexpr int kMostPiecesOfASide = 12;
+// The codes of a refusing GAMEACC.
+constexpr char kVersionRefused = '1';
+constexpr char kPositionRefused = '2';
 constexpr char kCancelCode = '3';
-constexpr std::string_view kCrLf = "\r\n";
 
 std::string flag(bool value) { return value ? "1" : "0"; }
 
@@ -76,17 +78,41 @@ EndReason reason_for(ProgramResult result) {
   }
 }
 
-ProgramResult result_of_peer_reason(EndReason reason) {
+// A peer's GAMEEND reason in words, for the record's comment.
+std::string peer_reason_words(EndReason reason) {
   switch (reason) {
     case EndReason::SenderLoses:
-      return ProgramResult::Win;
+      return "it loses";
     case EndReason::SenderWins:
-      return ProgramResult::Loss;
+      return "it wins";
     case EndReason::Draw:
+      return "a draw";
+    default:
+      return "no result";
+  }
+}
+
+ProgramResult program_result(ProvenResult proven, int program) {
+  switch (proven) {
+    case ProvenResult::WhiteWins:
+      return program == kWhite ? ProgramResult::Win : ProgramResult::Loss;
+    case ProvenResult::BlackWins:
+      return program == kBlack ? ProgramResult::Win : ProgramResult::Loss;
+    case ProvenResult::Draw:
       return ProgramResult::Draw;
     default:
       return ProgramResult::Unknown;
   }
+}
+
+// The half-moves the record holds, which is also the comment slot after
+// the last of them.
+int played_half_moves(const GameRecord& record) {
+  int count = 0;
+  for (int full_move = 1; full_move <= std::min(record.npxoda, kMaxFullMoves); ++full_move)
+    for (const int side : {kWhite, kBlack})
+      if (!is_blank_move_text(move_text_of(record, full_move, side))) ++count;
+  return count;
 }
 
 }  // namespace
@@ -163,7 +189,7 @@ void DamExchangeLink::Connected(Transport& transport, LinkSide side, std::string
   port_ = port;
   framer_ = MessageFramer{};
   pending_.clear();
-  awaiting_answer_ = in_game_ = end_sent_ = peer_end_received_ = false;
+  awaiting_answer_ = in_game_ = end_sent_ = peer_end_received_ = request_received_ = false;
   session_.Log(" client connect");
   if (side == LinkSide::Listening) return;  // the request makes the listening side connected
   display_.SetCaption("Damexchange is connected! ip=" + host_ + " port=" + std::to_string(port_));
@@ -182,7 +208,13 @@ void DamExchangeLink::Closed() {
   pending_.clear();
   awaiting_answer_ = false;
   // An unfinished game stays on the board as it is; the human may play on.
-  in_game_ = false;
+  if (in_game_) {
+    if (session_.flags.game_over) {
+      FinishGame(ResultOfRecord(), "rules", EndNotice::None);
+    } else {
+      InterruptGame("the connection ended");
+    }
+  }
   display_.EnableChat(false);
   display_.ShowRequestPanel(false);
   display_.SetCaption("Damexchange is not connected...");
@@ -193,6 +225,13 @@ void DamExchangeLink::Disconnect() {
   if (transport_ == nullptr) return;
   transport_->Close();
   Closed();
+}
+
+void DamExchangeLink::RequestWaitEnded() {
+  if (transport_ == nullptr || side_ != LinkSide::Listening || request_received_) return;
+  session_.Log(" DXP no game request within " + std::to_string(kRequestWaitMs / 1000) + " s; connection closed");
+  display_.AddLogEntry("No game request: connection closed");
+  Disconnect();
 }
 
 void DamExchangeLink::ListeningSwitched(bool on, int port) {
@@ -260,9 +299,18 @@ void DamExchangeLink::Received(std::string_view bytes) {
       continue;
     }
     display_.AddLogEntry("<" + message);
+    DropSearchBeforeGameBoundary(message);
     Enqueue(message);
   }
   if (GameIsIdle()) ProcessPending();
+}
+
+void DamExchangeLink::DropSearchBeforeGameBoundary(const std::string& message) {
+  const bool boundary = message[0] == 'E' || (message[0] == 'R' && side_ == LinkSide::Listening);
+  if (!boundary || !in_game_ || !session_.flags.engine_thinking) return;
+  session_.Log(" DXP search dropped: the peer ended the game or asked for a new one");
+  session_.AbandonRunningDecision();
+  session_.flags.engine_to_move = false;
 }
 
 void DamExchangeLink::Enqueue(std::string message) {
@@ -334,39 +382,74 @@ void DamExchangeLink::WrongMove(const std::string& why) {
 }
 
 void DamExchangeLink::HandleRequest(const GameRequest& request) {
+  peer_name_ = request.name;
+  std::optional<Position> set_up;
+  // A refused request leaves the wait for one running: the peer may send
+  // a better one in time.
+  if (!AcceptableRequest(request, set_up)) return;
+  request_received_ = true;
   if (side_ == LinkSide::Connecting) {
     // A request to the connecting side fills the request panel; the user decides.
-    peer_name_ = request.name;
     display_.ShowPeerRequest(request);
     display_.ShowRequestPanel(true);
     return;
   }
-  peer_name_ = request.name;
+  if (in_game_) {
+    EndGameForNewRequest();
+    // Whoever was told of that game may have ended the connection.
+    if (transport_ == nullptr) return;
+  }
   display_.SetCaption(request.name + " is connected. Waiting for game starting");
   // The colour field is the colour this side, the follower, plays.
   const int peer_colour = -side_of(request.follower_colour);
-  Position position = Position::Initial();
-  int side_to_move = kWhite;
-  bool playable = true;
-  if (request.setup) {
-    const std::optional<Position> set_up = position_of_request(request);
-    playable = set_up.has_value();
-    if (set_up) position = *set_up;
-    side_to_move = side_of(request.setup_side_to_move);
-  }
-  const char code = playable ? '0' : kCancelCode;
-  const std::string answer = encode(GameAccept{std::string(kProgramName), code});
-  Send(answer, kCrLf);
+  const int side_to_move = set_up ? side_of(request.setup_side_to_move) : kWhite;
+  const std::string answer = encode(GameAccept{std::string(kProgramName), '0'});
+  Send(answer);
   display_.AddLogEntry(" >" + answer);
-  if (!playable) {
-    session_.Log(" DXP request refused: the position cannot be played");
-    return;
-  }
-  StartGame(position, side_to_move, peer_colour);
+  StartGame(set_up.value_or(Position::Initial()), side_to_move, peer_colour);
   session_.Log(" velm_serverExecute after GAMEACC  s=" + answer + "===" + " ip_move_color=" + std::to_string(ip_move_color_));
   display_.SetCaption("Damexchange is connected!");
   display_.EnableChat(true);
   display_.ShowRequestPanel(false);
+  if (session_.GenerateGameMoves() == 0) EndGameWithoutMoves();
+}
+
+bool DamExchangeLink::AcceptableRequest(const GameRequest& request, std::optional<Position>& set_up) {
+  char refusal = 0;
+  if (request.version != kProtocolVersion) {
+    refusal = kVersionRefused;
+    session_.Log(" DXP request refused: protocol version " + std::to_string(request.version) + " is not spoken");
+  } else if (request.setup) {
+    set_up = position_of_request(request);
+    if (!set_up) {
+      refusal = kPositionRefused;
+      session_.Log(" DXP request refused: the position cannot be played");
+    }
+  }
+  if (refusal == 0) return true;
+  const std::string answer = encode(GameAccept{std::string(kProgramName), refusal});
+  Send(answer);
+  display_.AddLogEntry(" >" + answer);
+  return false;
+}
+
+void DamExchangeLink::EndGameForNewRequest() {
+  if (session_.flags.game_over) {
+    // Over on the board, not yet announced: the peer has moved on.
+    FinishGame(ResultOfRecord(), "rules", EndNotice::None);
+    return;
+  }
+  session_.AbandonRunningDecision();
+  session_.flags.engine_to_move = false;
+  InterruptGame("a new game was requested");
+}
+
+void DamExchangeLink::EndGameWithoutMoves() {
+  const int side = session_.side_to_move();
+  session_.Log(" DXP the set-up position leaves no move colxod=" + std::to_string(side));
+  session_.flags.engine_to_move = false;
+  EndGameByNoMove(session_, side);
+  FinishGame(ResultOfRecord(), "rules", EndNotice::Announce);
 }
 
 void DamExchangeLink::HandleAnswer(const GameAccept& answer) {
@@ -405,6 +488,8 @@ void DamExchangeLink::StartGame(const Position& position, int side_to_move, int 
   in_game_ = true;
   end_sent_ = false;
   peer_end_received_ = false;
+  engine_moved_last_ = false;
+  own_end_seen_ms_.reset();
   flags.ip_connected = true;
   flags.await_peer_move = side_to_move == peer_colour;
   session_.Log(" DXP game starts ip_move_color=" + std::to_string(ip_move_color_) +
@@ -443,6 +528,13 @@ int DamExchangeLink::PlayedMoveIndex(const MoveMessage& move) {
 
 bool DamExchangeLink::HandleMove(const MoveMessage& move) {
   ControllerFlags& flags = session_.flags;
+  if (in_game_ && flags.game_over && engine_moved_last_) {
+    // The program's move ended the game and the peer did not see it: now,
+    // on the program's turn, is the moment to say so.
+    session_.Log(" DXP move after the game's end; the program announces it");
+    FinishGame(ResultOfRecord(), "rules", EndNotice::Announce);
+    return true;
+  }
   if (!in_game_ || flags.game_over) {
     WrongMove("no game is running");
     return true;
@@ -459,6 +551,7 @@ bool DamExchangeLink::HandleMove(const MoveMessage& move) {
     return true;
   }
   flags.await_peer_move = false;
+  engine_moved_last_ = false;
   session_.menus.undo_enabled = false;
   const int side = session_.side_to_move();
   GivePeriodBonus(session_, side, session_.record().npxoda);
@@ -513,6 +606,7 @@ void DamExchangeLink::OnHalfMoveRecorded(const RecordedHalfMove& move) {
   display_.AddLogEntry(">" + text);
   session_.Log("END send_move_ip передаем ход противнику s=" + text);
   session_.flags.await_peer_move = true;
+  engine_moved_last_ = true;
 }
 
 // --- The end of a game ------------------------------------------------------------
@@ -532,36 +626,96 @@ ProgramResult DamExchangeLink::ResultOfRecord() const {
 }
 
 void DamExchangeLink::CheckGameEnd() {
+  ProcessPending();
   if (!in_game_ || !session_.flags.game_over) return;
-  FinishGame(ResultOfRecord(), "rules");
+  if (engine_moved_last_ && transport_ != nullptr) {
+    // The peer has the move that ended the game: its GAMEEND, its next
+    // move or a new request may be on the way.
+    const std::int64_t now = session_.clock.NowMs();
+    if (!own_end_seen_ms_) {
+      own_end_seen_ms_ = now;
+      session_.Log(" DXP the program's move ended the game; waiting for the peer");
+      return;
+    }
+    if (now - *own_end_seen_ms_ < kPeerEndWaitMs) return;
+  }
+  FinishGame(ResultOfRecord(), "rules", EndNotice::Announce);
 }
 
+std::vector<GamePosition> DamExchangeLink::GamePositions() const {
+  const GameRecord& record = session_.record();
+  std::vector<GamePosition> game;
+  for (int full_move = 1; full_move <= std::min(record.npxoda, kMaxFullMoves); ++full_move) {
+    for (const int side : {kWhite, kBlack}) {
+      if (is_blank_move_text(move_text_of(record, full_move, side))) continue;
+      if (const BoardSquares* before = stored_position(record, full_move, side))
+        game.push_back(GamePosition{Position::FromSquares(*before), side});
+    }
+  }
+  game.push_back(GamePosition{session_.board(), session_.side_to_move()});
+  return game;
+}
+
+void DamExchangeLink::SetEndgameFiles(EndgameFiles* files) {
+  if (files == endgame_files_) return;
+  endgame_files_ = files;
+  prover_.reset();
+}
+
+ProvenEnd DamExchangeLink::ProveGameEnd() {
+  if (!prover_) prover_ = std::make_unique<GameEndProver>(endgame_files_, session_.engine().giveaway());
+  const std::vector<GamePosition> game = GamePositions();
+  return prover_->Prove(game);
+}
+
+void DamExchangeLink::EndGameWith(ProgramResult result) {
+  const int program = -ip_move_color_;
+  if (result == ProgramResult::Draw) {
+    ShowDrawWindow(session_, kDrawAgreed);
+  } else {
+    const int winner = result == ProgramResult::Win ? program : ip_move_color_;
+    EndGameByWin(session_, winner == kWhite);
+  }
+}
+
+void DamExchangeLink::CommentAfterLastMove(const std::string& text) {
+  std::string& slot = session_.record().header.comments[static_cast<std::size_t>(played_half_moves(session_.record()))];
+  slot += (slot.empty() ? "{" : " {") + text + "}";
+}
+
+// The peer's word on the result counts only where the game bears it out:
+// what the rules or the databases prove, or its own resignation. Anything
+// else stops the game without a result.
 void DamExchangeLink::HandlePeerEnd(const GameEnd& end) {
   peer_end_received_ = true;
   if (!in_game_) {
     // The answer to the program's own GAMEEND.
     return;
   }
-  ControllerFlags& flags = session_.flags;
-  // A game the rules ended here already is scored by its own result.
-  const ProgramResult result = flags.game_over ? ResultOfRecord() : result_of_peer_reason(end.reason);
-  if (!flags.game_over) {
-    session_.AbandonRunningDecision();
-    flags.engine_to_move = false;
-    const int program = -ip_move_color_;
-    if (result == ProgramResult::Win || result == ProgramResult::Loss) {
-      const int winner = result == ProgramResult::Win ? program : ip_move_color_;
-      EndGameByWin(session_, winner == kWhite);
-    } else if (result == ProgramResult::Draw) {
-      ShowDrawWindow(session_, kDrawAgreed);
-    } else {
-      // No result given: the game simply stops where it is.
-      flags.game_over = true;
-      flags.clock_running = false;
-    }
-  }
   session_.Log(" DXP GAMEEND from the peer s=" + encode(end));
-  FinishGame(result, "peer GAMEEND");
+  ControllerFlags& flags = session_.flags;
+  if (flags.game_over) {
+    // The rules ended it here already: it is scored by its own result.
+    FinishGame(ResultOfRecord(), "rules", EndNotice::Answer);
+    return;
+  }
+  session_.AbandonRunningDecision();
+  flags.engine_to_move = false;
+  const ProvenEnd proven = ProveGameEnd();
+  if (proven) {
+    const ProgramResult result = program_result(proven.result, -ip_move_color_);
+    EndGameWith(result);
+    FinishGame(result, "peer GAMEEND: " + proven.reason, EndNotice::Answer);
+  } else if (end.reason == EndReason::SenderLoses) {
+    EndGameWith(ProgramResult::Win);
+    FinishGame(ProgramResult::Win, "peer resigned", EndNotice::Answer);
+  } else {
+    flags.game_over = true;
+    flags.clock_running = false;
+    CommentAfterLastMove("the peer ended the game (reason " + std::string(1, static_cast<char>(end.reason)) + ": " +
+                         peer_reason_words(end.reason) + "); the position proves no result");
+    FinishGame(ProgramResult::Unknown, "peer GAMEEND not proven", EndNotice::Answer);
+  }
 }
 
 void DamExchangeLink::EndGameOnTimeLimit() {
@@ -571,20 +725,32 @@ void DamExchangeLink::EndGameOnTimeLimit() {
   session_.AbandonRunningDecision();
   session_.flags.engine_to_move = false;
   EndGameByWin(session_, silent != kWhite);
-  FinishGame(ResultOfRecord(), "time limit");
+  FinishGame(ResultOfRecord(), "time limit", EndNotice::Announce);
 }
 
-void DamExchangeLink::FinishGame(ProgramResult result, std::string how) {
+void DamExchangeLink::InterruptGame(const std::string& reason) {
+  if (!in_game_) return;
+  // The local game may go on (the window's user plays on), the engine's
+  // running search with it.
+  session_.Log(" DXP game interrupted: " + reason);
+  CommentAfterLastMove("game interrupted: " + reason);
+  FinishGame(ProgramResult::Unknown, "interrupted: " + reason, EndNotice::None, true);
+}
+
+void DamExchangeLink::FinishGame(ProgramResult result, std::string how, EndNotice notice, bool interrupted) {
   in_game_ = false;
+  engine_moved_last_ = false;
+  own_end_seen_ms_.reset();
   session_.flags.await_peer_move = false;
-  if (!end_sent_) {
+  if (notice != EndNotice::None && !end_sent_) {
     end_sent_ = true;
-    const std::string text = encode(GameEnd{reason_for(result), !wants_next_game_});
+    const EndReason reason = notice == EndNotice::Announce ? reason_for(result) : EndReason::Unknown;
+    const std::string text = encode(GameEnd{reason, !wants_next_game_});
     Send(text);
     display_.AddLogEntry(">" + text);
   }
   session_.Log(" DXP game finished how=" + how);
-  if (on_game_finished) on_game_finished(FinishedGame{result, std::move(how)});
+  if (on_game_finished) on_game_finished(FinishedGame{result, std::move(how), interrupted});
 }
 
 }  // namespace velmora::dxp

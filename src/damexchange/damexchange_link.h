@@ -8,7 +8,9 @@
 //
 // Everything runs on the thread of the game. Messages that change the game
 // (requests, moves, game ends) wait in a short queue until the game is
-// idle: the controller tick's network step and Received() itself drain it.
+// idle: the controller tick's network step, CheckGameEnd() and Received()
+// itself drain it. A game end or a new request that comes while the engine
+// thinks drops that search: its move belongs to a game that is over.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +20,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "control/game_session.h"
+#include "damexchange/game_end_claims.h"
 #include "damexchange/link_ports.h"
 #include "damexchange/message_framer.h"
 #include "damexchange/messages.h"
@@ -31,14 +35,27 @@ inline constexpr int kConnectLimitMs = 500;
 inline constexpr std::string_view kLoopbackHost = "127.0.0.1";
 // Messages waiting for the game beyond this are dropped (a flooding peer).
 inline constexpr std::size_t kMostPendingMessages = 64;
+// The only protocol version spoken; a request of another is refused.
+inline constexpr int kProtocolVersion = 1;
+// A connection to the listening side that sends no game request within
+// this time is closed, so that a silent peer holds nobody else up.
+inline constexpr int kRequestWaitMs = 10'000;
+// When the program's own move ended the game, the peer (or a referee) has
+// this long to say so first before the program announces the end itself:
+// a GAMEEND sent at once would cross the peer's answer or a new request.
+inline constexpr std::int64_t kPeerEndWaitMs = 2000;
 
 enum class LinkSide { Connecting, Listening };
 
-// A finished game as the program scores it.
+// A finished game as the program scores it. Unknown is a game that ended
+// without a result: the peer's unproven GAMEEND, or an interruption.
 enum class ProgramResult { Win, Draw, Loss, Unknown };
 struct FinishedGame {
   ProgramResult result = ProgramResult::Unknown;
-  std::string how;  // "rules", "peer GAMEEND", "time limit"
+  // "rules", "time limit", "peer resigned", "peer GAMEEND: <proof>",
+  // "peer GAMEEND not proven", "interrupted: <reason>"
+  std::string how;
+  bool interrupted = false;
 };
 
 class DamExchangeLink final : public HalfMoveObserver {
@@ -62,6 +79,9 @@ class DamExchangeLink final : public HalfMoveObserver {
   void Closed();
   // Ends the connection from this side.
   void Disconnect();
+  // The listening side's wait for a request is over: a connection that
+  // has sent none is closed.
+  void RequestWaitEnded();
   // The listening check box: entries of the message log and a protocol line.
   void ListeningSwitched(bool on, int port);
   // A connection exists; a second one is to be refused.
@@ -79,15 +99,26 @@ class DamExchangeLink final : public HalfMoveObserver {
   // Handles the waiting messages the game can take now (the tick's
   // network step calls it through the session's hook).
   void ProcessPending();
-  // After every tick: a game the rules (or a resignation) ended is
-  // reported to the peer with GAMEEND and scored.
+  // After every tick: the waiting messages the game can take now; then a
+  // game the rules (or a resignation) ended is reported to the peer with
+  // GAMEEND and scored.
   void CheckGameEnd();
   // The game went on too long: the side to move (the silent one) loses.
   void EndGameOnTimeLimit();
+  // The running game ends without a result ("*"), `reason` noted in the
+  // record as a comment after the last move (the program is stopping,
+  // the peer left...). The game stays on the board as it is.
+  void InterruptGame(const std::string& reason);
+  // The endgame databases that may prove the result of a peer's GAMEEND;
+  // without them only the rules do.
+  void SetEndgameFiles(EndgameFiles* files);
 
   // --- State --------------------------------------------------------------------
   bool in_game() const { return in_game_; }
   bool awaiting_answer() const { return awaiting_answer_; }
+  // The connection has sent a game request that was not refused (a
+  // listening side closes one that does not in time).
+  bool request_received() const { return request_received_; }
   // The peer's GAMEEND of the last game has arrived (or it ended otherwise).
   bool peer_end_received() const { return peer_end_received_; }
   // Whether the program would play another game after this one: the stop
@@ -114,6 +145,9 @@ class DamExchangeLink final : public HalfMoveObserver {
  private:
   void Send(const std::string& message, std::string_view terminator = std::string_view("\0", 1));
   void Enqueue(std::string message);
+  // A GAMEEND, or a new request on the listening side, stops the engine's
+  // running search and throws its move away.
+  void DropSearchBeforeGameBoundary(const std::string& message);
   bool GameIsIdle() const;
   // One message from the queue; false when it must wait for the game.
   bool Handle(const std::string& text);
@@ -123,10 +157,27 @@ class DamExchangeLink final : public HalfMoveObserver {
   void HandlePeerEnd(const GameEnd& end);
   void HandleBadMessage(const std::string& text, const std::string& error);
   void WrongMove(const std::string& why);
+  // Answers a request with a refusing code; false when it was refused.
+  bool AcceptableRequest(const GameRequest& request, std::optional<Position>& set_up);
+  // A new request ends the game still running: it is scored as it stands.
+  void EndGameForNewRequest();
   // Starts the game of an accepted request: the position, who plays what.
   void StartGame(const Position& position, int side_to_move, int peer_colour);
-  void FinishGame(ProgramResult result, std::string how);
+  // A set-up game whose side to move has no move is over at once.
+  void EndGameWithoutMoves();
+  // What the program tells the peer of a game's end: its own result when
+  // it announces the end, reason 0 when it answers the peer's GAMEEND,
+  // nothing when the peer has moved on or is gone.
+  enum class EndNotice { Announce, Answer, None };
+  void FinishGame(ProgramResult result, std::string how, EndNotice notice, bool interrupted = false);
   ProgramResult ResultOfRecord() const;
+  // The game so far as the rules see it: its positions from the start.
+  std::vector<GamePosition> GamePositions() const;
+  ProvenEnd ProveGameEnd();
+  // Ends the game on the board with a known result.
+  void EndGameWith(ProgramResult result);
+  // A comment after the last move played (before the first when none was).
+  void CommentAfterLastMove(const std::string& text);
   int PlayedMoveIndex(const MoveMessage& move);
   MoveMessage EngineMoveMessage(const RecordedHalfMove& move) const;
 
@@ -145,10 +196,17 @@ class DamExchangeLink final : public HalfMoveObserver {
   bool end_sent_ = false;
   bool peer_end_received_ = false;
   bool wants_next_game_ = false;
+  bool request_received_ = false;
+  // The program's own move was the last one: a game end it brought waits
+  // a moment for the peer's word (kPeerEndWaitMs).
+  bool engine_moved_last_ = false;
+  std::optional<std::int64_t> own_end_seen_ms_;
   int ip_move_color_ = -1;
   std::string peer_name_;
   int wrong_moves_ = 0;
   std::unique_ptr<WorkerTables> scratch_;  // finds the captures of a played move
+  EndgameFiles* endgame_files_ = nullptr;
+  std::unique_ptr<GameEndProver> prover_;  // made when a peer's GAMEEND first needs it
 };
 
 // The colour the peer takes after a mode switch: the human's seat of

@@ -1,7 +1,8 @@
 // Generation of the 8-piece endgame database: every class up to a number
-// of pieces solved by retrograde analysis, written as the flat value file
-// and the distance file of the game variant, in the layouts the opening
-// reads.
+// of pieces solved by retrograde analysis, class by class into a work
+// folder (so a stopped run goes on where it stopped, and each class needs
+// only its own memory), then assembled into the flat value file and the
+// distance file of the game variant, in the layouts the opening reads.
 #pragma once
 
 #include <cstdint>
@@ -10,14 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "endgame/database_assembly.h"
 #include "rules/piece_counts.h"
 
 namespace velmora {
-
-// The flat file's version byte and the distance file's version word
-// (version 4 covers up to six pieces, 7 up to seven).
-inline constexpr int kGeneratedFlatVersion = 7;
-int GeneratedDistanceVersion(int max_pieces);
 
 struct GenerationOptions {
   std::filesystem::path folder;
@@ -27,8 +24,12 @@ struct GenerationOptions {
   // When not empty: only these classes (stored forms) and the classes
   // they lead into, instead of every class up to max_pieces.
   std::vector<PieceCounts> classes;
-  // Memory the run may take; 0 for the machine's physical memory.
+  // Memory the run may take; 0 for the machine's physical memory. Classes
+  // are computed side by side only while their memory fits in it together.
   std::uint64_t memory_limit_bytes = 0;
+  // The class files stay in the work folder once the files are written
+  // (else the folder is removed).
+  bool keep_classes = false;
 };
 
 struct GenerationProgress {
@@ -38,6 +39,7 @@ struct GenerationProgress {
   std::int64_t positions_done = 0;
   std::int64_t positions_total = 0;
   double seconds = 0;  // since the start
+  int classes_found = 0;  // already whole in the work folder at the start
 };
 
 struct GenerationResult {

@@ -11,6 +11,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string ShortForClassTable(std::int64_t size) {
+  return (size == 0 ? std::string("empty") : std::string("truncated: too short for its class table")) + " (size " +
+         std::to_string(size) + ")";
+}
+
+std::string ClassBeyondTheEnd(std::int64_t size) {
+  return "truncated or damaged class table: a class lies beyond its end (size " + std::to_string(size) + ")";
+}
+
 class Opening {
  public:
   Opening(const EndgameOpenOptions& options, ProtocolSink& protocol)
@@ -33,6 +42,10 @@ class Opening {
   void OpenDistance();
   void ReadClassInfo();
   EndgameOpening ShutDown(std::string message);
+  // Notes a file present that will not be used, with why.
+  void Unusable(const std::string& name, const std::string& reason);
+  // For a file that exists but could not be opened for reading.
+  void UnusableIfPresent(const char* name);
 
   const EndgameOpenOptions& options_;
   ProtocolSink& log_;
@@ -46,6 +59,16 @@ void Opening::ShowCaption(const std::string& suffix) {
   if (options_.window != nullptr) options_.window->SetCaption(options_.caption + caption_suffix_);
 }
 
+void Opening::Unusable(const std::string& name, const std::string& reason) {
+  log_.WriteLine(" ERROR open_end_db not used file=" + name + " reason=" + reason);
+  result_.unusable.push_back({name, reason});
+}
+
+void Opening::UnusableIfPresent(const char* name) {
+  std::error_code error;
+  if (fs::exists(PathOf(name), error)) Unusable(name, "cannot be read");
+}
+
 EndgameOpening Opening::ShutDown(std::string message) {
   result_.shut_down = true;
   result_.shut_down_message = std::move(message);
@@ -57,22 +80,26 @@ void Opening::OpenDatabase16() {
   std::error_code error;
   if (!fs::exists(PathOf(kDatabase16FileName), error) && !fs::exists(PathOf(kDatabase16GiveawayFileName), error))
     return;
-  std::optional<DatabaseFile> file =
-      DatabaseFile::Open(PathOf(options_.giveaway ? kDatabase16GiveawayFileName : kDatabase16FileName));
-  if (!file) return;
+  const char* name = options_.giveaway ? kDatabase16GiveawayFileName : kDatabase16FileName;
+  std::optional<DatabaseFile> file = DatabaseFile::Open(PathOf(name));
+  if (!file) return UnusableIfPresent(name);
+  const std::int64_t size = file->size();
   db_->database16 = Database16::Open(std::move(*file), log_);
+  if (!db_->database16) Unusable(name, "truncated or damaged header (size " + std::to_string(size) + ")");
 }
 
 // Flat files hold every class as it is; the block after the class table
 // is read at start-up and not used.
 void Opening::OpenFlat() {
-  const fs::path path = PathOf(options_.giveaway ? kFlatGiveawayFileName : kFlatFileName);
+  const char* name = options_.giveaway ? kFlatGiveawayFileName : kFlatFileName;
+  const fs::path path = PathOf(name);
   std::optional<DatabaseFile> file = DatabaseFile::Open(path);
-  if (!file) return;
+  if (!file) return UnusableIfPresent(name);
   std::optional<ClassTable> classes = ReadClassTable(*file);
   std::array<std::uint8_t, 4096> ignored{};
   if (!classes) {
     log_.WriteLine(" ERROR EGG1003 file=" + file->name() + " size=" + std::to_string(file->size()));
+    Unusable(name, ShortForClassTable(file->size()));
     return;
   }
   file->ReadPadded(kClassTableBytes, ignored.data(), ignored.size());
@@ -93,10 +120,12 @@ bool Opening::ClassesFit(const DatabaseFile& file, const ClassTable& classes) {
   if (const auto outside =
           FindClassOutside(classes, [&](const BlockAddress& last) { return BlockByteOffset(last) < size; })) {
     log_.WriteLine(" ERROR EGG1004 file=" + file.name() + " " + *outside + " size=" + std::to_string(size));
+    Unusable(file.name(), ClassBeyondTheEnd(size));
     return false;
   }
   if (const auto overlap = FindOverlappingClasses(classes)) {
     log_.WriteLine(" ERROR EGG1012 file=" + file.name() + " " + *overlap);
+    Unusable(file.name(), "damaged class table: classes overlap");
     return false;
   }
   return true;
@@ -107,7 +136,9 @@ void Opening::ReadChecksums(const fs::path& flat_path) {
   const ChecksumReading reading = ReadClassChecksums(ChecksumPathOf(flat_path));
   if (!reading.present) return;
   if (!reading.error.empty()) {
-    log_.WriteLine(" ERROR EGG1014 file=" + ChecksumPathOf(flat_path).filename().string() + " " + reading.error);
+    const std::string name = ChecksumPathOf(flat_path).filename().string();
+    log_.WriteLine(" ERROR EGG1014 file=" + name + " " + reading.error);
+    Unusable(name, "damaged at " + reading.error + "; the classes are used unchecked");
     return;
   }
   db_->verification = std::make_unique<ClassVerification>();
@@ -116,14 +147,21 @@ void Opening::ReadChecksums(const fs::path& flat_path) {
 
 bool Opening::OpenPacked() {
   std::optional<DatabaseFile> file = DatabaseFile::Open(PathOf(kPackedFileName));
-  if (!file) return true;
+  if (!file) {
+    UnusableIfPresent(kPackedFileName);
+    return true;
+  }
+  const std::int64_t size = file->size();
   ShowCaption("  " + options_.memory_text);
   ShowCaption(".");
   PackedOpening packed = OpenPackedBase(std::move(*file), result_.budget, log_);
   if (packed.shut_down) return false;
   ShowCaption("  Open Endgames Database");
   ShowCaption("..");
-  if (!packed.base) return true;
+  if (!packed.base) {
+    Unusable(kPackedFileName, "truncated or damaged tables (size " + std::to_string(size) + ")");
+    return true;
+  }
   db_->form = Base8Form::Packed;
   db_->db_end_version = packed.base->parameters().version;
   db_->total_positions = packed.base->parameters().total_positions;
@@ -176,10 +214,14 @@ bool Opening::AllocateRawSlots(const std::function<void(int)>& create) {
 bool Opening::OpenPlain() {
   if (db_->form != Base8Form::None || options_.giveaway) return true;
   std::optional<DatabaseFile> file = DatabaseFile::Open(PathOf(kPlainFileName));
-  if (!file) return true;
+  if (!file) {
+    UnusableIfPresent(kPlainFileName);
+    return true;
+  }
   std::optional<ClassTable> classes = ReadClassTable(*file);
   if (!classes) {
     log_.WriteLine(" ERROR EGG1003 file=" + file->name() + " size=" + std::to_string(file->size()));
+    Unusable(kPlainFileName, ShortForClassTable(file->size()));
     return true;
   }
   if (!ClassesFit(*file, *classes)) return true;
@@ -191,37 +233,45 @@ bool Opening::OpenPlain() {
 }
 
 void Opening::OpenDistance() {
-  std::optional<DatabaseFile> file =
-      DatabaseFile::Open(PathOf(options_.giveaway ? kDistanceGiveawayFileName : kDistanceFileName));
-  if (!file) return;
+  const char* name = options_.giveaway ? kDistanceGiveawayFileName : kDistanceFileName;
+  std::optional<DatabaseFile> file = DatabaseFile::Open(PathOf(name));
+  if (!file) return UnusableIfPresent(name);
   std::array<std::uint8_t, 4> word{};
   const bool read = file->ReadExact(0, word.data(), word.size());
   const int version = read ? DistanceVersionOf(ReadInt32(word.data())) : 0;
   const int main_version = db_->db_end_version;
   if (version <= 0) {
     log_.WriteLine(" ERROR EGG1010 file=" + file->name() + " version=" + std::to_string(version));
+    Unusable(name, read ? "no valid version word (size " + std::to_string(file->size()) + ")"
+                        : "truncated: too short for its version word (size " + std::to_string(file->size()) + ")");
     return;
   }
   if (main_version + 1 < version) {
     log_.WriteLine(" Error2007 - END_DB_i1 version > Main_END_DB version db_end5_version=" + std::to_string(version) +
                    " db_end_version=" + std::to_string(main_version));
+    Unusable(name, "version " + std::to_string(version) + " is newer than the value file's " +
+                       std::to_string(main_version));
     return;
   }
   if (main_version > 1 && version < 3) {
     log_.WriteLine(" Error2008 - END_DB_i1 version very old - please update!");
     log_.WriteLine(" Error2008 - END_DB_i1 version=" + std::to_string(version) +
                    " Main DB version=" + std::to_string(main_version));
+    Unusable(name, "version " + std::to_string(version) + " is too old for the value file's " +
+                       std::to_string(main_version));
     return;
   }
   // The distance bytes are addressed by the value file's classes.
   if (!db_->base8_present()) {
     log_.WriteLine(" ERROR EGG1010 file=" + file->name() + " no_value_file=1");
+    Unusable(name, "no 8-piece value file to go with it");
     return;
   }
   auto distance = std::make_unique<DistanceFile>(std::move(*file), version);
   if (const auto outside = distance->FindClassOutside(db_->classes())) {
     log_.WriteLine(" ERROR EGG1010 file=" + distance->file().name() + " " + *outside +
                    " size=" + std::to_string(distance->file().size()));
+    Unusable(name, ClassBeyondTheEnd(distance->file().size()));
     return;
   }
   db_->distance = std::move(distance);
@@ -234,6 +284,10 @@ void Opening::ReadClassInfo() {
   if (!file || !file->ReadExact(kClassInfoOffset, info.data(), info.size())) {
     log_.WriteLine(std::string(" ERROR EGG1011 file=") + kClassInfoFileName +
                    " size=" + std::to_string(file ? file->size() : -1));
+    if (file)
+      Unusable(kClassInfoFileName, "truncated: too short for its class information (size " +
+                                       std::to_string(file->size()) + ")");
+    Unusable(kPlainFileName, std::string("unusable without ") + kClassInfoFileName);
     db_->form = Base8Form::None;
     db_->plain.reset();
     db_->distance.reset();
@@ -288,6 +342,8 @@ EndgameOpening Opening::Run() {
 }
 
 }  // namespace
+
+std::string UnusableFileText(const UnusableEndgameFile& file) { return file.name + " not used: " + file.reason; }
 
 EndgameOpening open_end_db(const EndgameOpenOptions& options, ProtocolSink& protocol) {
   return Opening(options, protocol).Run();

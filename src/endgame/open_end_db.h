@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "endgame/endgame_files.h"
 #include "endgame/memory_budget.h"
@@ -46,6 +47,18 @@ struct EndgameOpenOptions {
   std::string memory_text = "Memory initialization...";
 };
 
+// A database file of the folder that the opening could not use: empty,
+// truncated, damaged, of a conflicting version, or unreadable. A file
+// that is simply missing is not one of these.
+struct UnusableEndgameFile {
+  std::string name;    // "Velmo_e8_i1.vdb"
+  std::string reason;  // "truncated: a class lies beyond its end (size 0)"
+};
+
+// "Velmo_e8_i1.vdb not used: truncated: ..." for the tool's error stream
+// and the About window.
+std::string UnusableFileText(const UnusableEndgameFile& file);
+
 struct EndgameOpening {
   // Set whenever the opening did not stop the program; it may hold no file.
   std::unique_ptr<EndgameFiles> databases;
@@ -57,6 +70,9 @@ struct EndgameOpening {
   bool flying_folder = false;
   MemoryBudget budget;
   MemoryPlan plan;  // plan.transposition_entries: the table size chosen
+  // The files present that the probes will not use, each also written to
+  // the protocol as " ERROR open_end_db not used file=... reason=...".
+  std::vector<UnusableEndgameFile> unusable;
 };
 
 EndgameOpening open_end_db(const EndgameOpenOptions& options, ProtocolSink& protocol);

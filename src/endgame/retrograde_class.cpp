@@ -8,6 +8,14 @@
 // one ply later; a won one takes one from each predecessor's count, and a
 // predecessor whose every move reaches a won position is lost one ply
 // after the longest of them. Positions never decided are draws.
+//
+// The queues are no lists: a queued position carries a mark and its ply
+// in its own bytes, and the queue of d plies is found by a scan for them.
+// That keeps the solver at three bytes per position besides the distance
+// bytes, so the largest 7-piece classes fit one machine; the scans cost
+// little next to the move generation, and a count per ply skips the
+// plies that hold nothing. The outcome of a position does not depend on
+// the order in which the positions of one ply are worked off.
 #include "endgame/retrograde_class.h"
 
 #include <algorithm>
@@ -30,6 +38,7 @@ constexpr std::uint8_t kWon = 1;
 constexpr std::uint8_t kLost = 2;
 constexpr std::uint8_t kCannotLose = 4;  // some move keeps at least a draw
 constexpr std::uint8_t kWinQueued = 8;   // `plies` holds the soonest win queued
+constexpr std::uint8_t kLossQueued = 16; // `plies` holds the ply of its loss
 
 constexpr std::uint8_t Later(int plies) { return static_cast<std::uint8_t>(std::min(plies, kLastQueue)); }
 
@@ -70,7 +79,7 @@ class ClassSolver {
     const PieceCounts c = CountPieces(child);
     if ((side == kWhite ? c.white() : c.black()) == 0) return Outcome{area_.giveaway ? 1 : -1, 0};
     const Index8 index = index_end8(child, side, area_.layout.table);
-    if (!index.indexed) throw std::logic_error("retrograde: a move leads outside the generated classes");
+    if (!index.indexed || !area_.Holds(index.address)) throw std::logic_error("retrograde: a move leads outside the generated classes");
     const std::int8_t byte = area_.at(index.address);
     return Outcome{OutcomeOfDistanceByte(byte), PliesOfDistanceByte(byte, area_.giveaway)};
   }
@@ -79,6 +88,9 @@ class ClassSolver {
   void WorkOff(int d);
   void Decide(std::int64_t g, int outcome, int plies);
   void QueueWin(std::int64_t g, int plies);
+  void QueueLoss(std::int64_t g, int plies);
+  template <typename Act>
+  void ForEachQueued(std::uint8_t mark, int d, std::int64_t& count, Act act);
   template <typename Visit>
   void ForEachPredecessor(std::int64_t g, Visit visit);
 
@@ -91,8 +103,9 @@ class ClassSolver {
   // The soonest win queued, or else the longest solved child won by the
   // opponent outside the class.
   std::vector<std::uint8_t> plies_;
-  std::array<std::vector<std::uint32_t>, kLastQueue + 1> wins_;
-  std::array<std::vector<std::uint32_t>, kLastQueue + 1> losses_;
+  // Positions queued and not yet decided, per ply.
+  std::array<std::int64_t, kLastQueue + 1> wins_{};
+  std::array<std::int64_t, kLastQueue + 1> losses_{};
   std::int64_t decided_ = 0;
 };
 
@@ -107,7 +120,7 @@ void ClassSolver::Start(std::int64_t g) {
     if (area_.giveaway) {
       QueueWin(g, 0);
     } else {
-      losses_[0].push_back(static_cast<std::uint32_t>(g));
+      QueueLoss(g, 0);
     }
     return;
   }
@@ -148,17 +161,43 @@ void ClassSolver::Start(std::int64_t g) {
     state_[i] = kCannotLose;
   } else {
     plies_[i] = Later(longest_child_win);
-    if (inside == 0) losses_[Later(longest_child_win + 1)].push_back(static_cast<std::uint32_t>(g));
+    if (inside == 0) QueueLoss(g, longest_child_win + 1);
   }
 }
 
 void ClassSolver::QueueWin(std::int64_t g, int plies) {
   const auto i = static_cast<std::size_t>(g);
   const std::uint8_t at = Later(plies);
-  if ((state_[i] & kWinQueued) != 0 && plies_[i] <= at) return;
+  if ((state_[i] & kLossQueued) != 0) throw std::logic_error("retrograde: a position queued as lost is won");
+  if ((state_[i] & kWinQueued) != 0) {
+    if (plies_[i] <= at) return;
+    --wins_[plies_[i]];
+  }
   state_[i] |= kCannotLose | kWinQueued;
   plies_[i] = at;
-  wins_[at].push_back(static_cast<std::uint32_t>(g));
+  ++wins_[at];
+}
+
+// A position is queued as lost once: when its last move inside the class
+// turns out to reach a won position.
+void ClassSolver::QueueLoss(std::int64_t g, int plies) {
+  const auto i = static_cast<std::size_t>(g);
+  const std::uint8_t at = Later(plies);
+  state_[i] |= kLossQueued;
+  plies_[i] = at;
+  ++losses_[at];
+}
+
+// The undecided positions carrying `mark` for ply d, while `count` says
+// some are left.
+template <typename Act>
+void ClassSolver::ForEachQueued(std::uint8_t mark, int d, std::int64_t& count, Act act) {
+  const std::size_t size = state_.size();
+  for (std::size_t i = 0; i < size && count > 0; ++i) {
+    if ((state_[i] & (mark | kWon | kLost)) != mark || plies_[i] != d) continue;
+    --count;
+    act(static_cast<std::int64_t>(i));
+  }
 }
 
 void ClassSolver::Decide(std::int64_t g, int outcome, int plies) {
@@ -167,37 +206,30 @@ void ClassSolver::Decide(std::int64_t g, int outcome, int plies) {
   ++decided_;
 }
 
-// The queues of d plies. The last queue also takes what its own positions
-// decide, so it is worked off until empty.
+// The queues of d plies. Deciding a position queues others only for later
+// plies, but for the last queue, which takes what its own positions decide
+// and so is worked off until empty.
 void ClassSolver::WorkOff(int d) {
-  const std::uint8_t next = Later(d + 1);
+  const int next = d + 1;
   auto& losses = losses_[static_cast<std::size_t>(d)];
   auto& wins = wins_[static_cast<std::size_t>(d)];
-  while (!losses.empty() || !wins.empty()) {
-    for (std::size_t k = 0; k < losses.size(); ++k) {
-      const std::int64_t g = losses[k];
-      if ((state_[static_cast<std::size_t>(g)] & (kWon | kLost)) != 0) continue;
+  while (losses > 0 || wins > 0) {
+    ForEachQueued(kLossQueued, d, losses, [&](std::int64_t g) {
       Decide(g, -1, d);
       ForEachPredecessor(g, [&](std::int64_t q) {
         if ((state_[static_cast<std::size_t>(q)] & (kWon | kLost)) == 0) QueueWin(q, next);
       });
-    }
-    losses.clear();
-    for (std::size_t k = 0; k < wins.size(); ++k) {
-      const std::int64_t g = wins[k];
-      if ((state_[static_cast<std::size_t>(g)] & (kWon | kLost)) != 0) continue;
+    });
+    ForEachQueued(kWinQueued, d, wins, [&](std::int64_t g) {
       Decide(g, 1, d);
       ForEachPredecessor(g, [&](std::int64_t q) {
         const auto i = static_cast<std::size_t>(q);
         if ((state_[i] & (kWon | kLost | kCannotLose)) != 0) return;
         if (moves_inside_[i] == 0) throw std::logic_error("retrograde: more predecessors than moves");
-        if (--moves_inside_[i] == 0) losses_[Later(std::max<int>(d, plies_[i]) + 1)].push_back(static_cast<std::uint32_t>(q));
+        if (--moves_inside_[i] == 0) QueueLoss(q, std::max<int>(d, plies_[i]) + 1);
       });
-    }
-    wins.clear();
+    });
   }
-  losses.shrink_to_fit();
-  wins.shrink_to_fit();
 }
 
 // The positions of the class from which the side that just moved reached

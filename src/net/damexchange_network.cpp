@@ -9,6 +9,9 @@ DamExchangeNetwork::DamExchangeNetwork(dxp::DamExchangeLink& link, QObject* pare
   connect_limit_.setSingleShot(true);
   connect_limit_.setInterval(dxp::kConnectLimitMs);
   connect(&connect_limit_, &QTimer::timeout, this, &DamExchangeNetwork::ConnectTimedOut);
+  request_wait_.setSingleShot(true);
+  request_wait_.setInterval(dxp::kRequestWaitMs);
+  connect(&request_wait_, &QTimer::timeout, this, [this] { link_.RequestWaitEnded(); });
   connect(&server_, &QTcpServer::newConnection, this, &DamExchangeNetwork::AcceptPending);
 }
 
@@ -72,15 +75,27 @@ void DamExchangeNetwork::StopListening() {
 int DamExchangeNetwork::listening_port() const { return server_.serverPort(); }
 
 void DamExchangeNetwork::AcceptPending() {
+  if (link_.busy() || socket_) {
+    // A connection still to send its request may be closed for silence:
+    // the newcomers wait in the server's queue until then.
+    if (link_.request_received()) RefuseWaiting();
+    return;
+  }
+  QTcpSocket* socket = server_.nextPendingConnection();
+  if (socket == nullptr) return;
+  Adopt(socket);
+  link_.Connected(*this, dxp::LinkSide::Listening, socket->peerAddress().toString().toStdString(), socket->peerPort());
+  request_wait_.start();
+  // What it sent while it waited, and a departure meanwhile.
+  ReadAvailable();
+  if (socket_ == socket && socket->state() != QAbstractSocket::ConnectedState) SocketGone();
+}
+
+void DamExchangeNetwork::RefuseWaiting() {
+  // One game at a time: a connection that comes while one runs is closed at once.
   while (QTcpSocket* socket = server_.nextPendingConnection()) {
-    if (link_.busy() || socket_) {
-      // One peer at a time: a second connection is closed at once.
-      socket->abort();
-      socket->deleteLater();
-      continue;
-    }
-    Adopt(socket);
-    link_.Connected(*this, dxp::LinkSide::Listening, socket->peerAddress().toString().toStdString(), socket->peerPort());
+    socket->abort();
+    socket->deleteLater();
   }
 }
 
@@ -103,6 +118,10 @@ void DamExchangeNetwork::ReadAvailable() {
     if (bytes.isEmpty()) break;
     link_.Received(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   }
+  if (link_.request_received()) {
+    request_wait_.stop();
+    if (server_.hasPendingConnections()) RefuseWaiting();
+  }
 }
 
 void DamExchangeNetwork::SocketGone() {
@@ -111,7 +130,10 @@ void DamExchangeNetwork::SocketGone() {
   socket_ = nullptr;
   socket->disconnect(this);
   socket->deleteLater();
+  request_wait_.stop();
   link_.Closed();
+  // The next waiting connection, once this one is fully gone.
+  QTimer::singleShot(0, this, &DamExchangeNetwork::AcceptPending);
 }
 
 void DamExchangeNetwork::Disconnect() { link_.Disconnect(); }
@@ -125,7 +147,9 @@ void DamExchangeNetwork::Close() {
   if (!socket_) return;
   QTcpSocket* socket = socket_;
   socket_ = nullptr;
+  request_wait_.stop();
   socket->disconnect(this);
+  QTimer::singleShot(0, this, &DamExchangeNetwork::AcceptPending);
   // What was written still goes out before the connection ends.
   socket->disconnectFromHost();
   connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);

@@ -1,6 +1,9 @@
 // The DamExchange connection on Qt Network: dialling out with the 500 ms
 // limit, listening on a port (the loopback address unless connections from
-// other machines are allowed), one connection at a time. Everything runs
+// other machines are allowed), one connection at a time. A listening
+// side's connection that sends no game request in time is closed; others
+// that came meanwhile wait their turn instead of being refused, so that a
+// silent peer locks nobody out. Everything runs
 // on the event loop of the calling thread; the bytes go to and come from
 // the game flow of the core (dxp::DamExchangeLink).
 #pragma once
@@ -37,6 +40,9 @@ class DamExchangeNetwork final : public QObject, private dxp::Transport {
   bool connected() const { return socket_ != nullptr; }
   // A connection is being made and has neither succeeded nor failed yet.
   bool dialling() const { return dialling_ != nullptr; }
+  // How long an accepted connection may stay without a game request
+  // (dxp::kRequestWaitMs unless a test shortens it).
+  void SetRequestWaitMs(int milliseconds) { request_wait_.setInterval(milliseconds); }
 
  private:
   // dxp::Transport
@@ -46,6 +52,8 @@ class DamExchangeNetwork final : public QObject, private dxp::Transport {
   // Makes `socket` the link's connection.
   void Adopt(QTcpSocket* socket);
   void AcceptPending();
+  // Refuses the connections waiting while a game runs on the adopted one.
+  void RefuseWaiting();
   void ReadAvailable();
   void SocketGone();
   void ConnectTimedOut();
@@ -55,6 +63,7 @@ class DamExchangeNetwork final : public QObject, private dxp::Transport {
   QPointer<QTcpSocket> socket_;      // the connection the link uses
   QPointer<QTcpSocket> dialling_;    // a connection being made
   QTimer connect_limit_;
+  QTimer request_wait_;
 };
 
 }  // namespace velmora::net

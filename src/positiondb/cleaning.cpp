@@ -40,7 +40,7 @@ bool KeepsOnCleaning(const PositionRecord& record, bool giveaway) {
 
 CleaningResult clean_db(PositionDatabase& db) {
   CleaningResult result;
-  if (!db.usable()) return result;
+  if (!db.usable() || db.read_only()) return result;
   db.window().SetCaption(kCleaningText);
   const long long total = db.table().Count(RecordFilter{}).value_or(0);
   WriteTransaction transaction(db.table().connection());

@@ -259,7 +259,7 @@ DatabaseMovesView show_f12(PositionDatabase& db, EndgameFiles* endgames, WorkerT
 DeleteMoveOutcome delete_database_move(PositionDatabase& db, DatabaseMoveRow& row, const InterfaceTexts& texts) {
   if (db.busy()) return DeleteMoveOutcome::Busy;
   if (row.endgame || row.deleted || row.pk == 0 || row.cells[kOcenColumn].empty()) return DeleteMoveOutcome::NotARecord;
-  if (!db.usable()) return DeleteMoveOutcome::Failed;
+  if (!db.usable() || db.read_only()) return DeleteMoveOutcome::Failed;
   if (!db.window().AskYesNo("Velmora", texts.Text(text::kDeleteQuestion))) return DeleteMoveOutcome::Declined;
   PositionDatabase::BusyGuard busy(db);
   const std::optional<PositionRecord> record = db.table().Find(row.pk);

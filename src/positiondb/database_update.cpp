@@ -37,6 +37,7 @@ bool IsImportable(const PositionRecord& r) {
 UpdateResult update_db(PositionDatabase& db, WorkerTables& tables) {
   db.window().ShowProgress("Database import. Waiting, please...", 0, 0);
   if (!db.usable()) return Failed(db, "position database not usable: " + db.refusal());
+  if (db.read_only()) return Failed(db, "position database opened read-only: " + db.read_only_reason());
   RecordTable source;
   const RecordTable::OpenResult opened =
       source.Open(db.FileInFolder(kUpdateSourceFile), RecordTableName::Exchange, OpenMode::ReadOnly);

@@ -231,7 +231,7 @@ class ComparisonPass {
 
 // Step 1: results that are never stored.
 bool IsRefused(PositionDatabase& db, int depth, int from, int to, int ocen, const WorkerTables& tables) {
-  if (db.busy() || !db.usable()) return true;
+  if (db.busy() || !db.usable() || db.read_only()) return true;
   if (db.scope().MoveChoiceRunning()) return true;
   if (depth <= kShallowestStored) return true;
   if (depth <= kEndgamePseudoDepth && db.scope().InScope8(tables, 1)) return true;

@@ -2,6 +2,8 @@
 // counts and failure reports.
 #include "positiondb/position_database.h"
 
+#include <unistd.h>
+
 #include <system_error>
 #include <utility>
 
@@ -36,7 +38,14 @@ bool FileExists(const std::filesystem::path& file) {
   return std::filesystem::exists(file, error);
 }
 
+// Failures of a read-write opening after which the file can still be read.
+bool LeavesTheFileReadable(FailureCause cause) {
+  return cause == FailureCause::DiskFull || cause == FailureCause::ReadOnly;
+}
+
 }  // namespace
+
+bool PathWritable(const std::filesystem::path& path) { return ::access(path.c_str(), W_OK) == 0; }
 
 PositionDatabase::PositionDatabase(std::filesystem::path folder, ProtocolSink& protocol, WindowPort& window, bool giveaway)
     : folder_(std::move(folder)),
@@ -48,22 +57,53 @@ PositionDatabase::PositionDatabase(std::filesystem::path folder, ProtocolSink& p
 
 void PositionDatabase::reset_endgame_scope() { scope_ = &kNoEndgameScope; }
 
-bool PositionDatabase::Open() {
+bool PositionDatabase::Open(DatabaseAccess access) {
   if (table_.ready()) return usable();
   refused_ = false;
   refusal_.clear();
+  read_only_reason_.clear();
   const std::filesystem::path file = FileInFolder(kWorkingDbFile);
-  const OpenMode mode = FileExists(file) ? OpenMode::ExistingReadWrite : OpenMode::CreateReadWrite;
-  const RecordTable::OpenResult opened = table_.Open(file, RecordTableName::Working, mode);
+  if (access == DatabaseAccess::ReadOnly) return OpenReadOnly("");
+  // A read-only folder is seen before SQLite tries to make its journal
+  // there; a read-only file in a writable folder is seen by access too.
+  if (!folder_writable(folder_)) return OpenReadOnly("the folder " + folder_.string() + " is read-only");
+  const bool exists = FileExists(file);
+  if (exists && !PathWritable(file)) return OpenReadOnly(std::string(kWorkingDbFile) + " is read-only");
+  const RecordTable::OpenResult opened =
+      table_.Open(file, RecordTableName::Working, exists ? OpenMode::ExistingReadWrite : OpenMode::CreateReadWrite);
   if (opened.state == RecordTable::OpenState::Refused) {
+    if (exists && LeavesTheFileReadable(table_.connection().cause())) return OpenReadOnly(opened.reason);
     Refuse(opened.reason);
     return false;
+  }
+  if (table_.read_only()) {
+    table_.Close();
+    return OpenReadOnly(std::string(kWorkingDbFile) + " is read-only");
   }
   if (opened.state == RecordTable::OpenState::TableMissing && !CreateWorkingTable()) {
     Refuse("cannot create maindb15: " + table_.connection().last_error());
     return false;
   }
   ConfigureConnection();
+  return true;
+}
+
+bool PositionDatabase::OpenReadOnly(const std::string& why) {
+  const std::filesystem::path file = FileInFolder(kWorkingDbFile);
+  if (!FileExists(file)) {
+    Refuse(why.empty() ? "no file " + std::string(kWorkingDbFile) : why + "; no file " + kWorkingDbFile + " to read",
+           FailureCause::ReadOnly);
+    return false;
+  }
+  const RecordTable::OpenResult opened = table_.Open(file, RecordTableName::Working, OpenMode::ReadOnly);
+  if (opened.state != RecordTable::OpenState::Ready) {
+    Refuse(why.empty() ? opened.reason : why + "; " + opened.reason);
+    return false;
+  }
+  if (why.empty()) return true;
+  read_only_reason_ = why;
+  protocol_.WriteLine(" maindb15 file=" + std::string(kWorkingDbFile) + " opened read-only: " + why +
+                      "; lookups work, learning is off");
   return true;
 }
 
@@ -146,19 +186,18 @@ void PositionDatabase::ReportStoreFailure(std::string_view operation) {
   protocol_.WriteLine(" ERROR maindb15 " + std::string(operation) + " error=" + connection.last_error());
 }
 
-void PositionDatabase::Refuse(std::string reason) {
+void PositionDatabase::Refuse(std::string reason, std::optional<FailureCause> known_cause) {
   refused_ = true;
-  // A file that another program holds is sound as far as anyone knows:
-  // repairing it would take it away from that program.
-  const bool in_use = table_.connection().in_use();
-  refusal_ = in_use ? "in use by another program (" + reason + ")" : std::move(reason);
+  refusal_ = std::move(reason);
+  const FailureCause cause = known_cause.value_or(table_.connection().cause());
   table_.Close();
-  if (in_use)
-    protocol_.WriteLine(" ERROR maindb15 file=" + std::string(kWorkingDbFile) + " is not usable: " + refusal_ +
-                        "; lookups and learning are off until it is free");
-  else
-    protocol_.WriteLine(" ERROR maindb15 file=" + std::string(kWorkingDbFile) + " is not usable: " + refusal_ +
-                        "; lookups and learning are off, the file is kept as it is and may be repaired");
+  // A file that another program holds is sound as far as anyone knows:
+  // repairing it would take it away from that program. Nor does a full
+  // disk or a read-only folder say anything against the file.
+  std::string consequence = "; lookups and learning are off, the file is kept as it is and may be repaired";
+  if (cause == FailureCause::InUse) consequence = "; lookups and learning are off until it is free";
+  if (LeavesTheFileReadable(cause)) consequence = "; lookups and learning are off, the file is kept as it is";
+  protocol_.WriteLine(" ERROR maindb15 file=" + std::string(kWorkingDbFile) + " is not usable: " + refusal_ + consequence);
 }
 
 }  // namespace velmora

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -46,6 +48,14 @@ struct EntryCounts {
   long long decisive = 0;
 };
 
+// How a caller means to use the database: only to look (nothing is
+// created or written), or to learn as well.
+enum class DatabaseAccess { ReadWrite, ReadOnly };
+
+// Whether files can be made and written in a folder, or a file written
+// (access(2), which also sees a file system mounted read-only).
+bool PathWritable(const std::filesystem::path& path);
+
 class PositionDatabase {
  public:
   PositionDatabase(std::filesystem::path folder, ProtocolSink& protocol, WindowPort& window, bool giveaway = false);
@@ -57,20 +67,33 @@ class PositionDatabase {
   // A file that is not a readable database is left exactly as it is: the
   // database stays closed, the protocol says why, and repair_db may be
   // tried. True when the table is usable. Does nothing when already open.
-  bool Open();
+  // When the folder or the file cannot be written (a read-only folder, a
+  // full disk) the file is opened for reading only: lookups, the book and
+  // the moves window work, learning is off, and the protocol says why.
+  bool Open(DatabaseAccess access = DatabaseAccess::ReadWrite);
   void Close();
 
   // The table is open and has not been found damaged.
   bool usable() const { return table_.ready() && !refused_; }
   // Why the database is not usable (empty while it is).
   const std::string& refusal() const { return refusal_; }
+  // Open for reading only: nothing is learned, stored or deleted.
+  bool read_only() const { return table_.read_only(); }
+  // Why it could not be opened for writing (empty when it was, or when
+  // the caller asked only to look).
+  const std::string& read_only_reason() const { return read_only_reason_; }
 
   // Lookups are made while either lookups switch is on.
   bool lookups_on() const { return usable() && (switches.SearchinBD || switches.AdvsearchinBD); }
   // Learning compares with the stored records only while both are on.
   bool compares_on() const { return switches.SearchinBD && switches.AdvsearchinBD; }
-  // Learning is possible only while both lookups switches are on.
-  bool learning_on() const { return usable() && switches.Selfteaching && compares_on(); }
+  // Learning is possible only while both lookups switches are on, and
+  // only in a file open for writing.
+  bool learning_on() const { return usable() && !read_only() && switches.Selfteaching && compares_on(); }
+
+  // Tells whether the folder can be written; tests put a folder that
+  // cannot be in its place.
+  std::function<bool(const std::filesystem::path&)> folder_writable = PathWritable;
 
   // Counts the opening and decisive entries of the variant (the start-up
   // figures); a failing count is logged as F2022 / F2023 and shown.
@@ -125,7 +148,11 @@ class PositionDatabase {
   // A start-up count; a failing one is logged and shown with its error code.
   long long CountOrReport(const RecordFilter& filter, const char* error_code);
   void CopyOldTable();
-  void Refuse(std::string reason);
+  // `known_cause` when the refusal is not the connection's last failure.
+  void Refuse(std::string reason, std::optional<FailureCause> known_cause = std::nullopt);
+  // Opens the existing file for reading only; `why` is what kept it from
+  // being opened for writing (empty when the caller only looks).
+  bool OpenReadOnly(const std::string& why);
   void ConfigureConnection();
 
   std::filesystem::path folder_;
@@ -135,6 +162,7 @@ class PositionDatabase {
   RecordTable table_;
   bool refused_ = false;
   std::string refusal_;
+  std::string read_only_reason_;
   const EndgameScope* scope_;
   bool busy_ = false;
   std::mt19937 random_;

@@ -43,6 +43,15 @@ const char* TableText(RecordTableName name) {
   return "maindb15";
 }
 
+std::optional<bool> RecordTable::TableExists() {
+  SqliteStatement probe;
+  if (!probe.Prepare(connection_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"))
+    return std::nullopt;
+  probe.BindText(1, TableText(name_));
+  if (probe.Next() != SqliteStatement::Step::Row) return std::nullopt;
+  return probe.Integer(0) > 0;
+}
+
 RecordTable::OpenResult RecordTable::Open(const std::filesystem::path& file, RecordTableName name, OpenMode mode) {
   Close();
   name_ = name;
@@ -50,22 +59,21 @@ RecordTable::OpenResult RecordTable::Open(const std::filesystem::path& file, Rec
 
   // The first read of the file: a file that is not a database fails here,
   // before anything could be written to it.
-  SqliteStatement probe;
-  if (!probe.Prepare(connection_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")) {
+  std::optional<bool> exists = TableExists();
+  // Reading a file whose journal is a write-ahead log needs files beside
+  // it that a read-only folder or a full disk cannot take: the file is
+  // then read as it stands.
+  const FailureCause cause = connection_.cause();
+  if (!exists && mode == OpenMode::ReadOnly && cause != FailureCause::Damaged && cause != FailureCause::InUse) {
+    mode = OpenMode::ReadOnlyImmutable;
+    if (connection_.Open(file, mode)) exists = TableExists();
+  }
+  if (!exists) {
     const std::string reason = connection_.last_error();
     Close();
     return {OpenState::Refused, reason};
   }
-  probe.BindText(1, TableText(name));
-  if (probe.Next() != SqliteStatement::Step::Row) {
-    const std::string reason = connection_.last_error();
-    probe = SqliteStatement();
-    Close();
-    return {OpenState::Refused, reason};
-  }
-  const bool exists = probe.Integer(0) > 0;
-  probe = SqliteStatement();
-  if (!exists) return {OpenState::TableMissing, std::string("no table ") + TableText(name)};
+  if (!*exists) return {OpenState::TableMissing, std::string("no table ") + TableText(name)};
 
   // The fields are checked before anything is added to the file.
   SqliteStatement fields;
@@ -84,7 +92,8 @@ RecordTable::OpenResult RecordTable::Open(const std::filesystem::path& file, Rec
     Close();
     return {OpenState::Refused, reason};
   }
-  if (mode != OpenMode::ReadOnly) {
+  read_only_ = mode == OpenMode::ReadOnly || mode == OpenMode::ReadOnlyImmutable || connection_.read_only();
+  if (!read_only_) {
     const std::string index = "CREATE INDEX IF NOT EXISTS POS1 ON " + Quoted(name) + " (POS)";
     if (!connection_.Execute(index.c_str())) {
       const std::string reason = connection_.last_error();
@@ -115,6 +124,7 @@ void RecordTable::Close() {
   delete_ = SqliteStatement();
   connection_.Close();
   ready_ = false;
+  read_only_ = false;
 }
 
 bool RecordTable::PrepareStatements() {

@@ -47,6 +47,8 @@ class RecordTable {
   bool Create();
   void Close();
   bool ready() const { return ready_ && !connection_.damaged(); }
+  // Opened for reading only: every write fails.
+  bool read_only() const { return read_only_; }
   RecordTableName name() const { return name_; }
   SqliteConnection& connection() { return connection_; }
 
@@ -76,10 +78,13 @@ class RecordTable {
 
  private:
   bool PrepareStatements();
+  // Whether the file holds the table; nullopt when the file cannot be read.
+  std::optional<bool> TableExists();
 
   SqliteConnection connection_;
   RecordTableName name_ = RecordTableName::Working;
   bool ready_ = false;
+  bool read_only_ = false;
   SqliteStatement by_key_;
   SqliteStatement by_pk_;
   SqliteStatement insert_;

@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cerrno>
 #include <utility>
 
 namespace velmora {
@@ -22,11 +24,55 @@ bool MeansInUse(int code) {
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+// SQLite reports a full disk while it writes pages as SQLITE_FULL, but
+// while it makes its lock or journal files as an I/O error or "unable to
+// open": the system's error number tells.
+FailureCause CauseOf(int code, int system_error) {
+  const int primary = code & 0xff;
+  if (MeansDamage(code)) return FailureCause::Damaged;
+  if (MeansInUse(code)) return FailureCause::InUse;
+  if (primary == SQLITE_FULL || system_error == ENOSPC || system_error == EDQUOT) return FailureCause::DiskFull;
+  if (primary == SQLITE_READONLY || system_error == EROFS || system_error == EACCES || system_error == EPERM)
+    return FailureCause::ReadOnly;
+  return FailureCause::Other;
+}
+
+// A path as a URI file name: everything but the unreserved characters
+// and the separators percent-encoded.
+std::string FileUri(const std::filesystem::path& file) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : std::filesystem::absolute(file).string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xF];
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 }  // namespace
+
+const char* CauseText(FailureCause cause) {
+  switch (cause) {
+    case FailureCause::Damaged: return "damaged";
+    case FailureCause::InUse: return "in use by another program";
+    case FailureCause::DiskFull: return "the disk is full";
+    case FailureCause::ReadOnly: return "read-only";
+    case FailureCause::None:
+    case FailureCause::Other: break;
+  }
+  return "";
+}
 
 SqliteConnection::~SqliteConnection() { Close(); }
 
 bool SqliteConnection::in_use() const { return MeansInUse(last_code_); }
+
+bool SqliteConnection::read_only() const { return db_ != nullptr && sqlite3_db_readonly(db_, "main") == 1; }
 
 bool SqliteConnection::Open(const std::filesystem::path& file, OpenMode mode) {
   Close();
@@ -35,8 +81,10 @@ bool SqliteConnection::Open(const std::filesystem::path& file, OpenMode mode) {
     case OpenMode::ExistingReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
     case OpenMode::CreateReadWrite: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
     case OpenMode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
+    case OpenMode::ReadOnlyImmutable: flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI; break;
   }
-  const int code = sqlite3_open_v2(file.string().c_str(), &db_, flags, nullptr);
+  const std::string name = mode == OpenMode::ReadOnlyImmutable ? FileUri(file) : file.string();
+  const int code = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
   if (code != SQLITE_OK) {
     RememberFailure(code, "open");
     Close();
@@ -45,6 +93,7 @@ bool SqliteConnection::Open(const std::filesystem::path& file, OpenMode mode) {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   last_code_ = SQLITE_OK;
+  last_cause_ = FailureCause::None;
   last_error_.clear();
   damaged_ = false;
   return true;
@@ -90,9 +139,13 @@ std::int64_t SqliteConnection::last_insert_rowid() const {
 
 void SqliteConnection::RememberFailure(int code, std::string_view where) {
   last_code_ = code;
+  last_cause_ = CauseOf(code, db_ != nullptr ? sqlite3_system_errno(db_) : 0);
   const char* detail = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
   last_error_ = std::string(detail != nullptr ? detail : sqlite3_errstr(code));
-  if (!where.empty()) last_error_ += " (" + std::string(where.substr(0, 60)) + ")";
+  const std::string cause = CauseText(last_cause_);
+  // SQLite's "disk I/O error" does not say that the disk is full.
+  if (!cause.empty() && last_error_.find(cause) == std::string::npos) last_error_ += ": " + cause;
+  if (!where.empty()) last_error_ += " (" + std::string(where) + ")";
   if (MeansDamage(code)) damaged_ = true;
 }
 

@@ -19,7 +19,25 @@ enum class OpenMode {
   ExistingReadWrite,  // the file must exist; never created
   CreateReadWrite,    // created empty when missing
   ReadOnly,           // the file must exist; nothing is ever written
+  // Read-only without SQLite's lock and journal files: for a file in a
+  // folder where they cannot be made (read-only, or a full disk). Nobody
+  // may change the file meanwhile, and a write-ahead log left beside it
+  // by a crash is not read.
+  ReadOnlyImmutable,
 };
+
+// What a failure says about the file and where it lies, beyond SQLite's
+// own words.
+enum class FailureCause {
+  None,
+  Damaged,   // not a database, or corrupt
+  InUse,     // another connection holds the file
+  DiskFull,  // no room for the file, its journal or its lock files
+  ReadOnly,  // the file or its folder cannot be written
+  Other,
+};
+// "the disk is full", "read-only", ...; empty for None and Other.
+const char* CauseText(FailureCause cause);
 
 class SqliteConnection {
  public:
@@ -34,6 +52,9 @@ class SqliteConnection {
   bool Open(const std::filesystem::path& file, OpenMode mode);
   void Close();
   bool is_open() const { return db_ != nullptr; }
+  // The file was opened for reading only, asked for or not (SQLite opens
+  // a file it may not write that way without saying so).
+  bool read_only() const;
 
   // Runs SQL text fixed in the program (schema, pragmas); no values.
   bool Execute(const char* constant_sql);
@@ -47,7 +68,9 @@ class SqliteConnection {
   int changes() const;
   std::int64_t last_insert_rowid() const;
 
-  // Remembers a failure reported by SQLite (also used by statements).
+  // Remembers a failure reported by SQLite (also used by statements):
+  // SQLite's message, the cause when it is known, and the whole statement
+  // that failed.
   void RememberFailure(int code, std::string_view where);
   int last_code() const { return last_code_; }
   const std::string& last_error() const { return last_error_; }
@@ -57,6 +80,9 @@ class SqliteConnection {
   // True when the last failure was another connection holding the file
   // (busy or locked): nothing is wrong with the file itself.
   bool in_use() const;
+  // The cause of the last failure, from SQLite's code and the system's
+  // error number behind it.
+  FailureCause cause() const { return last_cause_; }
 
   sqlite3* handle() { return db_; }
 
@@ -65,6 +91,7 @@ class SqliteConnection {
 
   sqlite3* db_ = nullptr;
   int last_code_ = 0;
+  FailureCause last_cause_ = FailureCause::None;
   std::string last_error_;
   bool damaged_ = false;
   std::function<bool()> progress_;

@@ -21,11 +21,12 @@ MaintenanceSwitches ReadMaintenanceSwitches(const std::vector<std::string>& argu
   return switches;
 }
 
-bool open_position_db(PositionDatabase& db, const MaintenanceSwitches& switches) {
-  if (switches.compact) compact_db(db);
-  db.Open();
-  if (switches.repair) repair_db(db);
-  db.Open();
+bool open_position_db(PositionDatabase& db, const MaintenanceSwitches& switches, DatabaseAccess access) {
+  const bool writing = access == DatabaseAccess::ReadWrite;
+  if (writing && switches.compact) compact_db(db);
+  db.Open(access);
+  if (writing && switches.repair) repair_db(db);
+  db.Open(access);
   db.CountEntries();
   std::error_code error;
   db.update_available = std::filesystem::exists(db.FileInFolder(kUpdateSourceFile), error);

@@ -23,6 +23,9 @@ MaintenanceSwitches ReadMaintenanceSwitches(const std::vector<std::string>& argu
 // counts the opening and decisive entries and notes whether an update
 // source waits. True when the database is usable. Cleaning ("/s") comes
 // at the very end of the program's start-up: call clean_db then.
-bool open_position_db(PositionDatabase& db, const MaintenanceSwitches& switches);
+// With `DatabaseAccess::ReadOnly` the file is only read: no maintenance,
+// nothing created.
+bool open_position_db(PositionDatabase& db, const MaintenanceSwitches& switches,
+                      DatabaseAccess access = DatabaseAccess::ReadWrite);
 
 }  // namespace velmora

@@ -157,8 +157,11 @@ long long RescueRecords(SqliteConnection& damaged, RecordTable& fresh) {
 
 struct IntegrityCheck {
   std::vector<std::string> problems;  // what the check reported, or why it could not run
-  bool damaged = false;  // the file is damaged: the check said so, or SQLite found it corrupt or no database
-  bool in_use = false;   // another connection holds the file: nothing is known about it
+  bool finished = false;  // the check ran to its end
+  bool damaged = false;   // the file is damaged: the check said so, or SQLite found it corrupt or no database
+  bool in_use = false;    // another connection holds the file: nothing is known about it
+  FailureCause cause = FailureCause::None;  // why the check could not run
+  bool verdict() const { return finished || damaged; }
 };
 
 // Runs the integrity check. Only what it reports and SQLite's own verdict
@@ -178,10 +181,34 @@ IntegrityCheck CheckIntegrity(SqliteConnection& connection, WindowPort& window) 
       }
     }
   }
+  check.finished = step == SqliteStatement::Step::Done;
   if (step == SqliteStatement::Step::Error) {
     check.problems.push_back(connection.last_error());
     check.in_use = connection.in_use();
     check.damaged = check.damaged || connection.damaged();
+    check.cause = connection.cause();
+  }
+  return check;
+}
+
+// A full disk or a read-only folder keeps SQLite from making the files it
+// writes beside a database, even to read it; the file can still be read
+// as it stands.
+bool KeepsFromWriting(FailureCause cause) { return cause == FailureCause::DiskFull || cause == FailureCause::ReadOnly; }
+
+// Checks the file through a read-only connection, read as it stands when
+// SQLite cannot make its files beside it.
+IntegrityCheck CheckReadOnly(const std::filesystem::path& file, WindowPort& window) {
+  IntegrityCheck check;
+  for (const OpenMode mode : {OpenMode::ReadOnly, OpenMode::ReadOnlyImmutable}) {
+    SqliteConnection connection;
+    if (!connection.Open(file, mode)) {
+      check.problems = {connection.last_error()};
+      check.cause = connection.cause();
+      continue;
+    }
+    check = CheckIntegrity(connection, window);
+    if (check.verdict() || check.in_use || !KeepsFromWriting(check.cause)) break;
   }
   return check;
 }
@@ -232,6 +259,12 @@ void RebuildFromReadable(PositionDatabase& db, SqliteConnection& damaged, Repair
 
 CompactionResult compact_db(PositionDatabase& db) {
   CompactionResult result;
+  if (!db.folder_writable(db.folder())) {
+    result.log = "not compacted: the folder " + db.folder().string() + " is read-only";
+    db.protocol().WriteLine(" log=" + result.log);
+    db.Open();
+    return result;
+  }
   db.window().SetCaption(db.caption + " compacting main DB...");
   db.Close();
   const std::filesystem::path file = db.FileInFolder(kWorkingDbFile);
@@ -265,33 +298,65 @@ CompactionResult compact_db(PositionDatabase& db) {
 
 RepairResult repair_db(PositionDatabase& db) {
   RepairResult result;
+  if (!db.folder_writable(db.folder())) {
+    // Neither a rebuilt file nor the index can be written there.
+    result.not_repaired = result.err_log = "the folder " + db.folder().string() + " is read-only";
+    db.protocol().WriteLine(" repair main db: not repaired: " + result.not_repaired);
+    result.ok = db.Open();
+    return result;
+  }
   db.window().SetCaption("                !!!!!!!!!!    Repairing database... Waiting, please...     !!!!!!!!");
   db.Close();
   const std::filesystem::path file = db.FileInFolder(kWorkingDbFile);
   if (FileExists(file)) {
     SqliteConnection connection;
-    if (!connection.Open(file, OpenMode::ExistingReadWrite)) {
-      result.err_log = connection.last_error();
+    IntegrityCheck check;
+    if (connection.Open(file, OpenMode::ExistingReadWrite)) {
+      check = CheckIntegrity(connection, db.window());
     } else {
-      const IntegrityCheck check = CheckIntegrity(connection, db.window());
-      if (check.in_use) {
-        // Another program works with the file: it is not ours to touch.
-        result.in_use = true;
-        db.protocol().WriteLine(" repair main db: " + std::string(kWorkingDbFile) +
-                                " is in use by another program, nothing was changed: " + Joined(check.problems));
-      } else if (check.problems.empty()) {
-        // Sound file: rebuild the index (a table that is not there yet is
-        // created by the opening below).
-        connection.Execute("REINDEX POS1");
-      } else {
-        result.err_log = Joined(check.problems);
-        // Rebuilt only when damage is certain; any other failure (out of
-        // memory, a read error) leaves the file as it is.
-        if (check.damaged) RebuildFromReadable(db, connection, result);
+      check.problems = {connection.last_error()};
+      check.cause = connection.cause();
+    }
+    // What keeps the file from being written does not keep it from being
+    // checked: the verdict is given, the repair is not made.
+    if (!check.verdict() && !check.in_use && KeepsFromWriting(check.cause)) {
+      connection.Close();
+      result.not_repaired = Joined(check.problems);
+      check = CheckReadOnly(file, db.window());
+    }
+    result.checked = check.verdict();
+    result.damaged = check.damaged;
+    if (check.in_use) {
+      // Another program works with the file: it is not ours to touch.
+      result.in_use = true;
+      db.protocol().WriteLine(" repair main db: " + std::string(kWorkingDbFile) +
+                              " is in use by another program, nothing was changed: " + Joined(check.problems));
+    } else if (!result.checked) {
+      // Out of memory, a read error: the file is left as it is.
+      result.err_log = Joined(check.problems);
+      db.protocol().WriteLine(" repair main db: integrity not checked, nothing was changed: " + result.err_log);
+    } else if (!result.not_repaired.empty()) {
+      result.err_log = Joined(check.problems);
+    } else if (check.problems.empty()) {
+      // Sound file: rebuild the index (a table that is not there yet is
+      // created by the opening below).
+      if (!connection.Execute("REINDEX POS1") && KeepsFromWriting(connection.cause()))
+        result.not_repaired = connection.last_error();
+    } else {
+      result.err_log = Joined(check.problems);
+      // Rebuilt only when damage is certain.
+      if (check.damaged) {
+        RebuildFromReadable(db, connection, result);
+        if (!result.rebuilt) result.not_repaired = "the rebuilt file could not be made";
       }
     }
+    if (!result.not_repaired.empty())
+      db.protocol().WriteLine(" repair main db: not repaired: " + result.not_repaired);
+  } else {
+    result.checked = true;  // nothing to check: the opening below creates the file
   }
-  if (!result.err_log.empty()) db.protocol().WriteLine(" before!! repair main db err_Log=" + result.err_log);
+  if (result.checked && !result.err_log.empty())
+    db.protocol().WriteLine(" before!! repair main db err_Log=" + result.err_log);
   if (result.rebuilt)
     db.protocol().WriteLine(" repair main db: records copied=" + std::to_string(result.copied) +
                             " damaged file kept as " + result.kept_damaged.filename().string());

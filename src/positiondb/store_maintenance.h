@@ -21,7 +21,10 @@ CompactionResult compact_db(PositionDatabase& db);
 
 struct RepairResult {
   bool ok = false;            // the working table is usable afterwards
-  std::string err_log;        // what the integrity check found; empty when nothing
+  bool checked = false;       // the integrity check came to a verdict
+  bool damaged = false;       // its verdict: the file is damaged
+  std::string err_log;        // what the check found, or why it could not run; empty when nothing
+  std::string not_repaired;   // why the index rebuild or the rebuilt file could not be made (a full disk)
   bool rebuilt = false;       // the records were copied into a fresh file
   long long copied = 0;       // records copied into the fresh file
   std::filesystem::path kept_damaged;  // where the damaged file now lies
@@ -33,7 +36,9 @@ struct RepairResult {
 // every record that could still be read; the damaged file is kept beside
 // it under a new name, never deleted. A file that another program holds
 // open is left alone (`in_use`), as is one the check could not read for
-// any reason other than damage.
+// any reason other than damage. When the file cannot be opened for
+// writing (a full disk, a read-only folder) it is checked read-only and
+// only the verdict is given.
 RepairResult repair_db(PositionDatabase& db);
 
 }  // namespace velmora

@@ -131,6 +131,8 @@ class Program {
   // Open after a start-up that got the folder; nullptr before and after.
   PositionDatabase* position_db() { return position_db_.get(); }
   EndgameFiles* endgame_files() { return endgames_.databases.get(); }
+  // The endgame files of the folder that start-up could not use.
+  const std::vector<UnusableEndgameFile>& unusable_endgame_files() const { return endgames_.unusable; }
   GamesDb& games_db() { return games_db_; }
   // The file the games database was last read from or saved to; empty
   // when it has none (the save dialog then proposes nothing).

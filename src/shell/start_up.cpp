@@ -147,6 +147,11 @@ void ProgramSteps::OpenPositionDatabase(Program& program) {
       std::make_unique<PositionDatabase>(program.folder(), program.protocol_, program.window_, program.engine().giveaway());
   const MaintenanceSwitches maintenance{.clean = false, .repair = switches.repair, .compact = switches.compact};
   program.report_.position_db_usable = open_position_db(*program.position_db_, maintenance);
+  // Learning stops without anything the user would notice: he is told.
+  if (program.position_db_->read_only())
+    program.window_.Inform("Velmora", std::string(kWorkingDbFile) + " opened read-only (" +
+                                          program.position_db_->read_only_reason() +
+                                          "): lookups and the book work, learning is off");
   program.report_.database_update_available = program.position_db_->update_available;
   program.book_ = std::make_unique<PositionDbBook>(*program.position_db_, program.engine());
 }
@@ -170,6 +175,8 @@ void ProgramSteps::ReadSettingsAgainAndStartGame(Program& program) {
     settings.selfteaching = false;
     settings.opening_books = false;
   }
+  // A file that could only be opened for reading still serves the book.
+  if (program.position_db_ != nullptr && program.position_db_->read_only()) settings.selfteaching = false;
   if (!report.sound_available) settings.sound = settings.sound_on = false;
   write_back_sound_on(program.folder(), settings.sound_on);
   ApplySettings(program, settings);

@@ -78,6 +78,8 @@ DamExchangeWindow* MainWindow::ShowDamExchange() {
   GameSession* game = session();
   if (game == nullptr || shut_down_) return nullptr;
   if (!damexchange_) damexchange_ = std::make_unique<DamExchangeWindow>(*game, this);
+  // A peer's GAMEEND is judged with the databases the engine plays with.
+  damexchange_->link().SetEndgameFiles(program_ ? program_->endgame_files() : nullptr);
   damexchange_->Open();
   return damexchange_.get();
 }

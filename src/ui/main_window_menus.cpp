@@ -113,8 +113,9 @@ std::optional<Key> KeyOf(int qt_key) {
 }
 
 // The endgame database files the About window reports, as found in the
-// program folder.
-QString EndgameFilesText(const std::filesystem::path& folder, const InterfaceTexts& texts) {
+// program folder, then those of them that start-up could not use.
+QString EndgameFilesText(const std::filesystem::path& folder, const InterfaceTexts& texts,
+                         const std::vector<UnusableEndgameFile>& unusable) {
   const char* const kFiles[] = {kFlatFileName, kPackedFileName, kPlainFileName, kDatabase16FileName,
                                 kFlatGiveawayFileName, kDatabase16GiveawayFileName};
   QString found;
@@ -127,6 +128,7 @@ QString EndgameFilesText(const std::filesystem::path& folder, const InterfaceTex
   QString text;
   if (!found.isEmpty()) text += FromUtf8(texts.Text(BaseOf(1255))).trimmed() + " " + found + "\n";
   if (!missing.isEmpty()) text += FromUtf8(texts.Text(BaseOf(1670))).trimmed() + ": " + missing;
+  for (const UnusableEndgameFile& file : unusable) text += "\n" + QString::fromStdString(UnusableFileText(file));
   return text;
 }
 
@@ -575,7 +577,8 @@ void MainWindow::ShowAbout() {
   const InterfaceTexts texts = game != nullptr ? game->texts : InterfaceTexts{};
   QString text = "VELMORA. Version 6.55.0.14 " + FromUtf8(texts.Text(BaseOf(600))) + "\n";
   text += QString::fromStdString(operating_system_text()) + "  " + QString::number(processor_count()) + "CPU\n";
-  text += EndgameFilesText(program_folder_, texts);
+  static const std::vector<UnusableEndgameFile> kNone;
+  text += EndgameFilesText(program_folder_, texts, program_ != nullptr ? program_->unusable_endgame_files() : kNone);
   adapter_.Inform("About VELMORA", text.toStdString());
 }
 

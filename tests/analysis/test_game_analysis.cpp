@@ -52,11 +52,30 @@ TEST_F(GameAnalysisTest, OneHalfMoveGivesTheHeadingLinesAndOneMoveLine) {
   EXPECT_EQ(lines[0], "================================ Game analyze is finished. Details will be save in file " +
                           (reading_.folder / "game.anl").string() + " =============================");
   EXPECT_EQ(lines[1], "Game has been loading from file " + (reading_.folder / "game.pdn").string());
-  EXPECT_EQ(lines[2], "Velmora Version 6.55.0.14  2026-12-15 01:00:00 OS Linux 6.1 Time per move: 0 min 2 sec.");
+  EXPECT_EQ(lines[2], "Velmora Version 6.55.0.14  2026-12-15 01:00:00 OS Linux 6.1 Time per move: 2.0 sec.");
   EXPECT_EQ(lines[3], "     move           time    ");
   EXPECT_EQ(lines[4].substr(0, 17), "  1...  c3-d4    ");
   EXPECT_NE(lines[4].find(" ("), std::string::npos);
   EXPECT_EQ(lines[5], std::string(65, '='));
+}
+
+// Under a minute the time per move keeps its tenths; from a minute on it
+// reads as the protocol writes it.
+TEST_F(GameAnalysisTest, HeaderGivesTheTimePerMoveInSecondsUnderAMinute) {
+  const GameAnalysis analysis = Analyse("1. c3-d4 *\n");
+  const std::pair<std::int64_t, std::string> cases[] = {
+      {200, "Time per move: 0.2 sec."},
+      {1500, "Time per move: 1.5 sec."},
+      {59900, "Time per move: 59.9 sec."},
+      {60000, "Time per move: 1 min 0 sec."},
+      {185000, "Time per move: 3 min 5 sec."},
+  };
+  for (const auto& [ms, text] : cases) {
+    AnlReportSettings settings = Settings();
+    settings.time_control.time_for_move_ms = ms;
+    const std::string line = report_lines(analysis, settings)[2];
+    EXPECT_EQ(line.substr(line.size() - text.size()), text) << ms;
+  }
 }
 
 TEST_F(GameAnalysisTest, StopAfterThreeHalfMovesKeepsTheLastThree) {
@@ -103,10 +122,13 @@ TEST(GameAnalysisReport, MoveLineColumnsAndMarks) {
     int next_score;
     std::string mark;
   };
+  // Black moves at -40 (White's side): a rise of White's score is Black's loss.
   const Case cases[] = {
       {"f6-g5 ", 400, "    "},  // the move played: no mark whatever the drop
-      {"e5-d4 ", -35, "    "},  {"e5-d4 ", -51, " .  "}, {"e5-d4 ", -65, " !  "},
-      {"e5-d4 ", -91, " !! "},  {"e5-d4 ", 61, " !!!"},
+      {"e5-d4 ", -35, "    "},  {"e5-d4 ", -29, " .  "}, {"e5-d4 ", -15, " !  "},
+      {"e5-d4 ", 11, " !! "},   {"e5-d4 ", 61, " !!!"},
+      // Moves that did better for Black than the suggestion lost nothing.
+      {"e5-d4 ", -91, "    "},  {"e5-d4 ", -400, "    "},
   };
   for (const Case& c : cases) {
     half_move.suggestion = c.suggestion;
@@ -123,6 +145,45 @@ TEST(GameAnalysisReport, MoveLineColumnsAndMarks) {
   EXPECT_EQ(report_move_line(half_move, true),
             " 12... " + std::string(" c3-d4") + "  " + std::string(12, ' ') + std::string(6, ' ') + "    " +
                 "      -40 ( 9,  8) e5-d4 c3:e5 ");
+}
+
+// A game whose scores rise and fall for both sides: only the moves that
+// lost from their mover's side are marked, in the report and in the PDN,
+// and the "better" move named in the comment is better for the mover.
+TEST(GameAnalysisReport, MarksFallOnlyOnMovesThatLostForTheMover) {
+  struct Step {
+    int side;
+    int score;       // before the move, White's side
+    int next_score;  // after it
+    const char* mark;
+    const char* annotation;
+  };
+  const Step steps[] = {
+      {kWhite, -4, 21, "    ", ""},       // White improved by 25
+      {kBlack, 21, 10, "    ", ""},       // Black improved
+      {kWhite, -337, -257, "    ", ""},   // White improved by 80
+      {kBlack, -257, -100, " !!!", "??"},  // Black lost 157
+      {kWhite, 300, 240, " !! ", "??"},    // White lost 60
+      {kBlack, 240, 270, " !  ", "?"},     // Black lost 30
+      {kWhite, 50, 38, " .  ", ""},        // White lost 12
+      {kBlack, 38, 500, "    ", ""},       // the move played was the suggestion
+  };
+  for (const Step& step : steps) {
+    AnalysedHalfMove half_move;
+    half_move.move.side = step.side;
+    half_move.move.played = "c3-d4 ";
+    half_move.suggestion = step.next_score == 500 ? "c3-d4 " : "e3-f4 ";
+    half_move.score = step.score;
+    half_move.next_score = step.next_score;
+    EXPECT_EQ(drop_mark(half_move), step.mark) << step.score << " -> " << step.next_score;
+    EXPECT_EQ(pdn_annotation(half_move), step.annotation) << step.score << " -> " << step.next_score;
+    const std::string comment = analysis_comment(half_move);
+    if (std::string(step.annotation).empty()) {
+      EXPECT_EQ(comment.find("better"), std::string::npos) << comment;
+    } else {
+      EXPECT_EQ(comment, "Velmora " + std::to_string(step.next_score) + "; better e3-f4 " + std::to_string(step.score));
+    }
+  }
 }
 
 TEST_F(GameAnalysisTest, PlantedShotIsMarkedAndTheMissedWinSuggested) {

@@ -1,10 +1,20 @@
 // velmora-cli egdb: probe, info and bench over a folder of test databases,
 // in the output forms outside checks read.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <fcntl.h>
+
+#include <chrono>
 #include <fstream>
+#include <sstream>
+#include <vector>
 #include <string>
+#include <thread>
 
+#include "endgame/class_files.h"
 #include "endgame/open_end_db.h"
 #include "records/notation.h"
 #include "rules/move_generation.h"
@@ -162,6 +172,116 @@ TEST(CliEgdbGenerate, GeneratesThenVerifiesAndReportsDamage) {
   EXPECT_EQ(checked.exit_code, 1) << checked.text;
   EXPECT_NE(checked.text.find("ERROR EGG1013 file=Velmo_e8_i1.vdb key="), std::string::npos) << checked.text;
   EXPECT_NE(checked.text.find("checked classes 9 refused 1 "), std::string::npos) << checked.text;
+}
+
+// A database file cut short: `egdb check` fails and names it, and `go`
+// says on its error stream which file it plays without.
+TEST(CliEgdbCheck, NamesTruncatedFilesAndFails) {
+  testing::TemporaryFolder folder;
+  const std::string dir = " --dir " + folder.path().string();
+  ASSERT_EQ(RunCli("egdb generate" + dir + " --max-pieces 3 --threads 2").exit_code, 0);
+  const std::string distance = testing::ReadFile(folder / kDistanceFileName);
+  const std::string flat = testing::ReadFile(folder / kFlatFileName);
+  for (const std::size_t size : {std::size_t{0}, distance.size() / 2}) {
+    testing::WriteFile(folder / kDistanceFileName, distance.substr(0, size));
+    const testing::CliOutput checked = RunCli("egdb check" + dir);
+    EXPECT_EQ(checked.exit_code, 1) << checked.text;
+    EXPECT_NE(checked.text.find("unusable Velmo_e8_i1.vdb not used: truncated"), std::string::npos) << checked.text;
+  }
+  testing::WriteFile(folder / kDistanceFileName, distance);
+  testing::WriteFile(folder / kFlatFileName, flat.substr(0, flat.size() / 2));
+  const testing::CliOutput checked = RunCli("egdb check" + dir);
+  EXPECT_EQ(checked.exit_code, 1) << checked.text;
+  EXPECT_NE(checked.text.find("unusable Velmo_e8f.vdb not used: truncated"), std::string::npos) << checked.text;
+
+  const testing::CliOutput go = RunCli("go --depth 2 --home " + folder.path().string() + " --fen W:WK22:B18");
+  EXPECT_EQ(go.exit_code, 0) << go.text;
+  EXPECT_NE(go.text.find("velmora-cli: endgame database Velmo_e8f.vdb not used: truncated"), std::string::npos)
+      << go.text;
+}
+
+// One class computed alone, the plan and the assembly: the commands a
+// cluster's jobs run, and their refusals.
+TEST(CliEgdbGenerate, ComputesOneClassPlansAndAssembles) {
+  testing::TemporaryFolder folder;
+  const std::string dir = " --dir " + folder.path().string();
+  testing::CliOutput out = RunCli("egdb generate" + dir + " --class 1110");
+  EXPECT_EQ(out.exit_code, 1);
+  EXPECT_NE(out.text.find("class 1110 needs classes not computed yet: 0210, 0110, 1010"), std::string::npos) << out.text;
+  out = RunCli("egdb generate" + dir + " --class 0110 --memory-mb 1");
+  EXPECT_EQ(out.exit_code, 1);
+  EXPECT_NE(out.text.find("class 0110 needs about "), std::string::npos) << out.text;
+  EXPECT_NE(out.text.find(" MiB, the limit is 1 MiB"), std::string::npos) << out.text;
+  EXPECT_EQ(RunCli("egdb generate" + dir + " --class 0011").exit_code, 2);
+
+  out = RunCli("egdb plan --max-pieces 3");
+  ASSERT_EQ(out.exit_code, 0) << out.text;
+  std::istringstream lines(out.text);
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line)) {
+    const std::string key = line.substr(6, 4);
+    const testing::CliOutput one = RunCli("egdb generate" + dir + " --class " + key);
+    ASSERT_EQ(one.exit_code, 0) << one.text;
+    EXPECT_EQ(one.text.rfind("generated class " + key + " positions ", 0), 0u) << one.text;
+  }
+  EXPECT_EQ(RunCli("egdb generate" + dir + " --class 0110").text, "class 0110 is computed already\n");
+  EXPECT_EQ(RunCli("egdb assemble" + dir + " --max-pieces 4").exit_code, 1);
+  out = RunCli("egdb assemble" + dir + " --max-pieces 3");
+  EXPECT_EQ(out.text.rfind("assembled 199520 positions in ", 0), 0u) << out.text;
+  EXPECT_EQ(RunCli("egdb check" + dir).exit_code, 0);
+}
+
+pid_t StartCli(const std::vector<std::string>& words) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::vector<char*> argv;
+    const std::string cli = testing::CliPath();
+    argv.push_back(const_cast<char*>(cli.c_str()));
+    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execv(cli.c_str(), argv.data());
+    ::_exit(127);
+  }
+  return child;
+}
+
+int ClassesFinished(const std::filesystem::path& class_folder) {
+  int count = 0;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(class_folder, ignored))
+    if (entry.path().extension() == ".sum") ++count;
+  return count;
+}
+
+// Killed twice at different points, then finished: the files are those of
+// a run never stopped.
+TEST(CliEgdbGenerate, AKilledRunStartedAgainGivesTheSameFiles) {
+  testing::TemporaryFolder whole, killed;
+  ASSERT_EQ(RunCli("egdb generate --dir " + whole.path().string() + " --max-pieces 3 --threads 1").exit_code, 0);
+  const std::vector<std::string> run = {"egdb", "generate", "--dir", killed.path().string(), "--max-pieces", "3",
+                                        "--threads", "1"};
+  const std::filesystem::path class_folder = ClassFolderOf(killed.path(), false);
+  for (const int finished : {2, 6}) {
+    const pid_t child = StartCli(run);
+    ASSERT_GT(child, 0);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ClassesFinished(class_folder) < finished && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
+    EXPECT_FALSE(std::filesystem::exists(killed / kFlatFileName));
+  }
+  const testing::CliOutput resumed = RunCli("egdb generate --dir " + killed.path().string() + " --max-pieces 3");
+  ASSERT_EQ(resumed.exit_code, 0) << resumed.text;
+  for (const char* name : {kFlatFileName, kDistanceFileName, "Velmo_e8f.vdb.sum"})
+    EXPECT_EQ(testing::ReadFile(killed / name), testing::ReadFile(whole / name)) << name;
+  EXPECT_FALSE(std::filesystem::exists(class_folder));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // maintenance commands, as outside checks run them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "positiondb/position_database.h"
@@ -114,6 +116,78 @@ TEST_F(CliPosdb, MaintenanceGivesWayToAProgramInTheFolder) {
   }
   const testing::CliOutput show = RunCli("posdb show" + Home() + " --fen " + start_fen_);
   EXPECT_NE(show.text.find(" 31 655 learned"), std::string::npos) << show.text;
+}
+
+// Runs the tool in a mount namespace of its own where `folder` is made
+// read-only, or where a full small file system holding a copy of
+// `folder`'s database stands in its place. Tests run as root, whom
+// permission bits do not stop; a read-only mount stops everyone. Empty
+// when this machine cannot make such namespaces.
+std::string IsolatedWrapper(const std::filesystem::path& folder, bool full_disk) {
+  const std::string dir = folder.string();
+  const std::string read_only = "mount --bind " + dir + " " + dir + " && mount -o remount,bind,ro " + dir;
+  const std::string copy = dir + ".db";  // beside the folder, as unique as its name
+  const std::string full = "cp " + dir + "/" + kWorkingDbFile + " " + copy + " && mount -t tmpfs -o size=256k tmpfs " +
+                           dir + " && mv " + copy + " " + dir + "/" + kWorkingDbFile + " && (dd if=/dev/zero of=" + dir +
+                           "/fill bs=4k 2>/dev/null; true)";
+  const std::string prepare = full_disk ? full : read_only;
+  const std::string wrapper = "unshare -rm sh -c '" + prepare + " && exec \"$0\" \"$@\"' ";
+  if (std::system(("unshare -rm sh -c 'mount --bind " + dir + " " + dir + "' 2>/dev/null").c_str()) != 0) return "";
+  return wrapper;
+}
+
+// A program folder on a read-only file system: looking and the book work,
+// learning says it is off, maintenance says the folder is read-only (not
+// that it is in use), and nothing changes.
+TEST_F(CliPosdb, AReadOnlyProgramFolderServesLookupsAndTheBook) {
+  StoreStartRecords();
+  const std::string read_only = IsolatedWrapper(folder_.path(), false);
+  if (read_only.empty()) GTEST_SKIP() << "no mount namespaces here";
+  const std::string before = testing::ReadFile(folder_ / kWorkingDbFile);
+
+  const testing::CliOutput show = RunCli("posdb show" + Home() + " --fen " + start_fen_, read_only);
+  EXPECT_EQ(show.exit_code, 0) << show.text;
+  EXPECT_EQ(show.text, "21-17 15 100 655 Kol\n22-18 40 24 655 learned\n");
+  const testing::CliOutput book = RunCli("go --depth 6 --book" + Home(), read_only);
+  EXPECT_EQ(book.exit_code, 0) << book.text;
+  EXPECT_NE(book.text.find("\nbestmove 21-17 score "), std::string::npos) << book.text;
+  const testing::CliOutput learn = RunCli("go --depth 4 --learn" + Home() + " --fen W:WK22,K14:B18", read_only);
+  EXPECT_EQ(learn.exit_code, 0) << learn.text;
+  EXPECT_NE(learn.text.find("position database opened read-only (the folder " + folder_.path().string() +
+                            " is read-only): the book works, nothing is learned"),
+            std::string::npos)
+      << learn.text;
+  for (const char* action : {"clean", "compact", "repair", "export", "update"}) {
+    const testing::CliOutput out = RunCli(std::string("posdb ") + action + Home(), read_only);
+    EXPECT_EQ(out.exit_code, 1) << action;
+    EXPECT_NE(out.text.find("is read-only; nothing was changed"), std::string::npos) << action << ": " << out.text;
+    EXPECT_EQ(out.text.find("in use"), std::string::npos) << action << ": " << out.text;
+  }
+  EXPECT_EQ(testing::ReadFile(folder_ / kWorkingDbFile), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1) << "only the database";
+}
+
+// On a full disk a sound file is not called damaged, lookups still work,
+// and the messages name the cause with the whole statement.
+TEST_F(CliPosdb, AFullDiskIsNamedAndASoundFileStaysSound) {
+  StoreStartRecords();
+  const std::string full = IsolatedWrapper(folder_.path(), true);
+  if (full.empty()) GTEST_SKIP() << "no mount namespaces here";
+
+  const testing::CliOutput repaired = RunCli("posdb repair" + Home(), full);
+  EXPECT_EQ(repaired.exit_code, 1) << repaired.text;
+  EXPECT_NE(repaired.text.find("integrity ok; not repaired: "), std::string::npos) << repaired.text;
+  EXPECT_NE(repaired.text.find("the disk is full"), std::string::npos) << repaired.text;
+  EXPECT_EQ(repaired.text.find("damaged"), std::string::npos) << repaired.text;
+
+  const testing::CliOutput cleaned = RunCli("posdb clean" + Home(), full);
+  EXPECT_EQ(cleaned.exit_code, 1) << cleaned.text;
+  EXPECT_NE(cleaned.text.find("the disk is full (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? "
+                              "COLLATE NOCASE); nothing was changed"),
+            std::string::npos)
+      << cleaned.text;
+  const testing::CliOutput show = RunCli("posdb show" + Home() + " --fen " + start_fen_, full);
+  EXPECT_EQ(show.text, "21-17 15 100 655 Kol\n22-18 40 24 655 learned\n");
 }
 
 TEST_F(CliPosdb, BenchPrintsItsFigures) {

@@ -28,6 +28,7 @@ TEST(CliStudies, RefusesBadOptionsAndDatabasesTooSmall) {
   EXPECT_EQ(RunCli("studies --home " + home.path().string()).exit_code, 2);
   EXPECT_EQ(RunCli("studies --kind long --home " + home.path().string()).exit_code, 2);
   EXPECT_EQ(RunCli("studies --kind win --count 0 --home " + home.path().string()).exit_code, 2);
+  EXPECT_EQ(RunCli("studies --kind win --notation pdn --home " + home.path().string()).exit_code, 2);
 
   const testing::CliOutput empty = RunCli("studies --kind win --home " + home.path().string());
   EXPECT_EQ(empty.exit_code, 1);

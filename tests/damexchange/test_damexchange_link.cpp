@@ -8,7 +8,10 @@
 
 #include "control/controller_tick.h"
 #include "damexchange/damexchange_link.h"
+#include "endgame/egdb_generation.h"
+#include "support/endgame_probing.h"
 #include "support/game_session_setup.h"
+#include "support/temporary_folder.h"
 
 namespace velmora::dxp {
 namespace {
@@ -46,13 +49,13 @@ std::string Request(char colour, const std::string& start = "A") {
 // One side of a link over a recording wire, its session in a mode where
 // nothing moves before a game is agreed.
 struct LinkHarness {
-  SessionHarness game{PlayingMode::PlayerPlayer};
+  SessionHarness game;
   RecordingLinkDisplay display;
   Wire wire;
   DamExchangeLink link{*game, display};
   std::vector<FinishedGame> finished;
 
-  LinkHarness() {
+  explicit LinkHarness(int fixed_depth = 2) : game(PlayingMode::PlayerPlayer, fixed_depth) {
     link.on_game_finished = [this](const FinishedGame& result) { finished.push_back(result); };
   }
   void Listen() { link.Connected(wire, LinkSide::Listening, "127.0.0.1", kDefaultPort); }
@@ -75,7 +78,7 @@ TEST(DxpLink, ListeningSidePlaysTheColourTheRequestGivesTheFollower) {
     LinkHarness side;
     side.Listen();
     side.link.Received(Request(c.colour) + "\r\n");
-    EXPECT_EQ(side.wire.sent, "A" + kOwnName + "0\r\n") << c.colour;
+    EXPECT_EQ(side.wire.sent, "A" + kOwnName + "0" + kNul) << c.colour;
     EXPECT_TRUE(side.display.Logged("<" + Request(c.colour)));
     EXPECT_TRUE(side.display.Logged(" >A" + kOwnName + "0"));
     EXPECT_EQ(side.link.ip_move_color(), c.peer) << c.colour;
@@ -96,7 +99,7 @@ TEST(DxpLink, RequestWithAPositionSetsTheBoardSquareBySquare) {
   squares[29] = 'w';
   squares[31] = 'W';
   side.link.Received(Request('W', "BZ" + squares) + kNul);
-  ASSERT_EQ(side.wire.sent, "A" + kOwnName + "0\r\n");
+  ASSERT_EQ(side.wire.sent, "A" + kOwnName + "0" + kNul);
   const Position& board = side.session().board();
   EXPECT_EQ(board[side.SquareNumbered(1)], kBlackKing);
   EXPECT_EQ(board[side.SquareNumbered(5)], kBlackMan);
@@ -105,13 +108,55 @@ TEST(DxpLink, RequestWithAPositionSetsTheBoardSquareBySquare) {
   EXPECT_EQ(board.CountPieces(kWhite) + board.CountPieces(kBlack), 4);
   EXPECT_EQ(side.session().side_to_move(), kBlack);
   EXPECT_TRUE(side.session().flags.await_peer_move);  // the peer plays Black here
+}
 
-  // A position no game can reach (no white piece) is refused, nothing is set up.
-  LinkHarness refusing;
-  refusing.Listen();
-  refusing.link.Received(Request('W', "BW" + std::string(12, 'z') + std::string(20, 'e')) + kNul);
-  EXPECT_EQ(refusing.wire.sent, "A" + kOwnName + "3\r\n");
-  EXPECT_FALSE(refusing.link.in_game());
+TEST(DxpLink, RequestsThatCannotBePlayedAreRefusedWithTheirCode) {
+  struct Case {
+    const char* what;
+    std::string request;
+    char code;
+  };
+  std::string man_on_crowning_row(32, 'e');
+  man_on_crowning_row[0] = 'w';  // numeric 1 is White's crowning row
+  man_on_crowning_row[20] = 'z';
+  const Case cases[] = {
+      {"another version", "R99" + padded_name("Peer") + "W010000A", '1'},
+      {"no white piece", Request('W', "BW" + std::string(12, 'z') + std::string(20, 'e')), '2'},
+      {"a man on its crowning row", Request('W', "BW" + man_on_crowning_row), '2'},
+  };
+  for (const Case& c : cases) {
+    LinkHarness side;
+    side.Listen();
+    side.link.Received(c.request + kNul);
+    EXPECT_EQ(side.wire.sent, "A" + kOwnName + c.code + kNul) << c.what;
+    EXPECT_FALSE(side.link.in_game()) << c.what;
+    EXPECT_FALSE(side.session().flags.ip_connected) << c.what;
+    EXPECT_TRUE(side.session().board().SameSquares(Position::Initial())) << c.what;
+  }
+}
+
+TEST(DxpLink, ASetUpWhoseSideToMoveHasNoMoveEndsAtOnce) {
+  // Numeric 29 (a1) holds a white man walled in by black men on 25 and 22.
+  std::string walled_in(32, 'e');
+  walled_in[28] = 'w';
+  walled_in[24] = 'z';
+  walled_in[21] = 'z';
+  struct Case {
+    char follower_colour;  // the program's colour
+    std::string end;       // its GAMEEND, wanting no further game
+    ProgramResult result;
+  };
+  for (const Case& c : {Case{'Z', "E31", ProgramResult::Win}, Case{'W', "E11", ProgramResult::Loss}}) {
+    LinkHarness side;
+    side.Listen();
+    side.link.Received(Request(c.follower_colour, "BW" + walled_in) + kNul);
+    EXPECT_EQ(side.wire.Take(), "A" + kOwnName + "0" + kNul + c.end + kNul) << c.follower_colour;
+    ASSERT_EQ(side.finished.size(), 1u);
+    EXPECT_EQ(side.finished[0].result, c.result);
+    EXPECT_EQ(side.session().record().header.result, GameResult::BlackWon);
+    EXPECT_FALSE(side.session().flags.await_peer_move);
+    EXPECT_FALSE(side.session().flags.engine_to_move);
+  }
 }
 
 TEST(DxpLink, ConnectingSideSendsItsRequestAndObeysTheAnswer) {
@@ -216,23 +261,153 @@ TEST(DxpLink, CapturedSquaresTellTwoCapturesWithTheSameEndsApart) {
   }
 }
 
-TEST(DxpLink, PeerGameEndEndsTheGameAndIsAnswered) {
+// Numeric squares to the 32 letters of a set-up request.
+std::string SetUpSquares(std::initializer_list<std::pair<int, char>> pieces) {
+  std::string squares(32, 'e');
+  for (const auto& [number, letter] : pieces) squares[static_cast<std::size_t>(number - 1)] = letter;
+  return squares;
+}
+
+TEST(DxpLink, PeerGameEndStandsOnlyWhereTheGameBearsItOut) {
+  testing::TemporaryFolder folder;
+  GenerationOptions generation;
+  generation.folder = folder.path();
+  generation.max_pieces = 2;
+  ASSERT_TRUE(GenerateEndgameDatabase(generation).ok);
+  NullProtocol protocol;
+  EndgameOpening databases = testing::OpenTestDatabases(folder.path(), protocol);
+  ASSERT_NE(databases.databases, nullptr);
+  // White's king on 29 takes Black's on 22 at once: a database win for White.
+  const std::string lost_for_black = "BW" + SetUpSquares({{29, 'W'}, {22, 'Z'}});
+  struct Case {
+    const char* what;
+    std::string start;
+    std::string peer_end;  // the peer plays White
+    ProgramResult result;
+    GameResult recorded;
+  };
+  const Case cases[] = {
+      {"resignation", "A", "E10", ProgramResult::Win, GameResult::BlackWon},
+      {"a win claimed at the start", "A", "E30", ProgramResult::Unknown, GameResult::Unknown},
+      {"a draw claimed at the start", "A", "E20", ProgramResult::Unknown, GameResult::Unknown},
+      {"no result given", "A", "E00", ProgramResult::Unknown, GameResult::Unknown},
+      {"a win the databases prove", lost_for_black, "E30", ProgramResult::Loss, GameResult::WhiteWon},
+      {"a draw where the databases prove a win", lost_for_black, "E20", ProgramResult::Loss, GameResult::WhiteWon},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LinkHarness side;
+    side.link.SetEndgameFiles(databases.databases.get());
+    side.Listen();
+    side.link.Received(Request('Z', c.start) + kNul);
+    side.wire.Take();
+    side.link.Received(c.peer_end + kNul);
+    EXPECT_TRUE(side.session().flags.game_over);
+    EXPECT_EQ(side.session().record().header.result, c.recorded);
+    // The answer carries reason 0; the program wants no further game.
+    EXPECT_EQ(side.wire.Take(), "E01" + kNul);
+    ASSERT_EQ(side.finished.size(), 1u);
+    EXPECT_EQ(side.finished[0].result, c.result);
+    const std::string& comment = comment_of(side.session().record(), 0);
+    if (c.result == ProgramResult::Unknown) {
+      EXPECT_NE(comment.find("(reason " + c.peer_end.substr(1, 1)), std::string::npos) << comment;
+    } else {
+      EXPECT_EQ(comment, "");
+    }
+    // A late GAMEEND after the game is not answered again.
+    side.link.Received("E10" + kNul);
+    EXPECT_EQ(side.wire.sent, "");
+  }
+}
+
+TEST(DxpLink, TakeBackRequestsAreAnsweredNotSupported) {
   LinkHarness side;
   side.Listen();
-  side.link.Received(Request('Z') + kNul);  // the program plays Black
+  side.link.Received(Request('Z') + kNul);
   side.wire.Take();
-  side.link.Received("E10" + kNul);  // the peer says it loses
-  EXPECT_TRUE(side.session().flags.game_over);
-  EXPECT_EQ(side.session().record().header.result, GameResult::BlackWon);
-  EXPECT_EQ(side.wire.Take(), "E31" + kNul);  // the program wins and wants no further game
-  ASSERT_EQ(side.finished.size(), 1u);
-  EXPECT_EQ(side.finished[0].result, ProgramResult::Win);
-  // A late GAMEEND after the game is not answered again.
-  side.link.Received("E10" + kNul);
-  EXPECT_EQ(side.wire.sent, "");
-
   side.link.Received("B005W" + kNul);
   EXPECT_EQ(side.wire.Take(), "K1" + kNul);
+}
+
+// The messages of a wire's bytes.
+std::vector<std::string> Messages(const std::string& bytes) {
+  std::vector<std::string> messages;
+  std::size_t begin = 0;
+  for (std::size_t end = bytes.find('\0'); end != std::string::npos; end = bytes.find('\0', begin)) {
+    messages.push_back(bytes.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  return messages;
+}
+
+TEST(DxpLink, AGameEndOrANewRequestWhileTheEngineThinksDropsItsMove) {
+  for (const std::string& boundary : {std::string("E01"), Request('W')}) {
+    SCOPED_TRACE(boundary);
+    LinkHarness side(8);
+    side.Listen();
+    side.link.Received(Request('W') + kNul);  // the program plays White and moves first
+    side.wire.Take();
+    bool sent_in_search = false;
+    side.game.window.on_pump = [&] {
+      if (sent_in_search || !side.session().flags.engine_thinking) return;
+      sent_in_search = true;
+      side.link.Received(boundary + kNul);
+    };
+    ControllerTick(side.session());
+    side.game.window.on_pump = nullptr;
+    ASSERT_TRUE(sent_in_search);
+    side.link.CheckGameEnd();
+    for (const std::string& message : Messages(side.wire.Take())) EXPECT_NE(message[0], 'M') << message;
+    EXPECT_TRUE(side.session().board().SameSquares(Position::Initial()));
+    EXPECT_EQ(side.game.MoveText(1, kWhite), " ");
+    ASSERT_EQ(side.finished.size(), 1u);
+    EXPECT_EQ(side.finished[0].result, ProgramResult::Unknown);
+    // A new request starts the new game, the engine to move in it.
+    EXPECT_EQ(side.link.in_game(), boundary[0] == 'R');
+    EXPECT_EQ(side.session().flags.engine_to_move, boundary[0] == 'R');
+  }
+}
+
+TEST(DxpLink, AGameEndedByTheProgramsOwnMoveWaitsForThePeerFirst) {
+  // The program (White) takes Black's last man: 22x15 (numeric).
+  const std::string last_capture = "BW" + SetUpSquares({{22, 'w'}, {18, 'z'}});
+  struct Case {
+    const char* what;
+    std::string peer_says;  // after the wait, or nothing
+    std::int64_t wait_ms;
+    std::string program_says;
+    bool new_game;
+  };
+  const Case cases[] = {
+      {"the peer's GAMEEND is answered", "E10", 0, "E01", false},
+      {"a new request: no GAMEEND", Request('W'), 0, "A" + kOwnName + "0", true},
+      {"the peer plays on: announced", "M00011814" "00", 0, "E31", false},
+      {"the peer stays silent: announced", "", kPeerEndWaitMs, "E31", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LinkHarness side;
+    side.Listen();
+    side.link.Received(Request('W', last_capture) + kNul);
+    side.wire.Take();
+    ControllerTick(side.session());
+    ASSERT_TRUE(side.session().flags.game_over);
+    side.link.CheckGameEnd();
+    side.game.clock.Advance(kPeerEndWaitMs - 1);
+    side.link.CheckGameEnd();
+    ASSERT_EQ(Messages(side.wire.Take()).size(), 1u);  // the move only
+    ASSERT_TRUE(side.finished.empty());
+    if (!c.peer_says.empty()) side.link.Received(c.peer_says + kNul);
+    side.game.clock.Advance(c.wait_ms);
+    side.link.CheckGameEnd();
+    const std::vector<std::string> sent = Messages(side.wire.Take());
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent[0], c.program_says);
+    ASSERT_EQ(side.finished.size(), 1u);
+    EXPECT_EQ(side.finished[0].result, ProgramResult::Win);
+    EXPECT_EQ(side.link.wrong_moves(), 0);
+    EXPECT_EQ(side.link.in_game(), c.new_game);
+  }
 }
 
 TEST(DxpLink, ChatIsShownAsItCameAndChangesNothing) {
@@ -268,6 +443,11 @@ TEST(DxpLink, GarbageFloodAndCloseLeaveTheGameAndItsRecord) {
   EXPECT_FALSE(side.link.busy());
   EXPECT_EQ(side.game.MoveText(1, kBlack), before);
   EXPECT_FALSE(side.session().flags.game_over);
+  // The game is over for the link: reported without a result, the reason noted.
+  ASSERT_EQ(side.finished.size(), 1u);
+  EXPECT_TRUE(side.finished[0].interrupted);
+  EXPECT_EQ(side.session().record().header.result, GameResult::Unknown);
+  EXPECT_EQ(comment_of(side.session().record(), 2), "{game interrupted: the connection ended}");
 }
 
 // Both sides of the link in one process, the wire carried by hand: a whole

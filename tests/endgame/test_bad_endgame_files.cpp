@@ -257,6 +257,50 @@ TEST_F(BadFileTest, CompanionAnd16FilesThatDoNotHoldTheirDataAreRefused) {
   }
 }
 
+// An empty, truncated or damaged file is named among the files not used,
+// with why; a missing one is not.
+TEST_F(BadFileTest, EmptyTruncatedAndDamagedFilesAreListedAsNotUsed) {
+  const TinySolution& solution = TinySolution::TwoPieces(false);
+  struct Case {
+    const char* what;
+    const char* file;  // the file damaged
+    std::function<void(std::vector<std::uint8_t>&)> damage;
+    const char* reason;  // the start of what the list says
+  };
+  const Case cases[] = {
+      {"flat file empty", kFlatFileName, [](auto& b) { b.clear(); }, "empty (size 0)"},
+      {"flat file cut to half", kFlatFileName, [](auto& b) { b.resize(b.size() / 2); }, "truncated"},
+      {"flat header overwritten", kFlatFileName, [](auto& b) { std::fill_n(b.begin(), 4096, 0x7F); }, "truncated or damaged"},
+      {"distance file empty", kDistanceFileName, [](auto& b) { b.clear(); }, "truncated: too short for its version word"},
+      {"distance file cut to half", kDistanceFileName, [](auto& b) { b.resize(b.size() / 2); }, "truncated"},
+  };
+  for (const Case& c : cases) {
+    for (const auto& entry : fs::directory_iterator(folder_.path())) fs::remove(entry.path());
+    testing::WriteFlatFile(folder_ / kFlatFileName, layout_.table, blocks_, 3);
+    testing::WriteDistanceFile(folder_ / kDistanceFileName, 4, layout_.table, solution);
+    {
+      RecordingProtocol protocol;
+      ASSERT_TRUE(testing::OpenTestDatabases(folder_.path(), protocol).unusable.empty()) << "sound files";
+    }
+    std::vector<std::uint8_t> bytes = ReadAll(folder_ / c.file);
+    c.damage(bytes);
+    WriteAll(folder_ / c.file, bytes);
+    RecordingProtocol protocol;
+    const EndgameOpening opening = testing::OpenTestDatabases(folder_.path(), protocol);
+    ASSERT_FALSE(opening.unusable.empty()) << c.what;
+    EXPECT_EQ(opening.unusable.front().name, c.file) << c.what;
+    EXPECT_TRUE(opening.unusable.front().reason.starts_with(c.reason)) << c.what << ": " << opening.unusable.front().reason;
+    EXPECT_TRUE(protocol.Contains(std::string(" ERROR open_end_db not used file=") + c.file + " reason=")) << c.what;
+  }
+  // Only the distance file, without the flat file it belongs to.
+  fs::remove(folder_ / kFlatFileName);
+  testing::WriteDistanceFile(folder_ / kDistanceFileName, 4, layout_.table, solution);
+  RecordingProtocol protocol;
+  const EndgameOpening opening = testing::OpenTestDatabases(folder_.path(), protocol);
+  ASSERT_EQ(opening.unusable.size(), 1u);
+  EXPECT_EQ(UnusableFileText(opening.unusable[0]), "Velmo_e8_i1.vdb not used: version 4 is newer than the value file's 0");
+}
+
 // Random damage to valid files of every kind: whatever the opening makes
 // of them, no probe may crash or read outside a buffer.
 TEST_F(BadFileTest, RandomDamageNeverBreaksAProbe) {

@@ -9,6 +9,7 @@
 #include "positiondb/posdb_fixture.h"
 #include "positiondb/startup.h"
 #include "positiondb/store_maintenance.h"
+#include "rules/move_generation.h"
 
 namespace velmora {
 namespace {
@@ -87,7 +88,11 @@ TEST_F(Store, AFileThatIsNotADatabaseIsRefusedAndNeverTouched) {
   EXPECT_FALSE(db->usable());
   EXPECT_FALSE(db->lookups_on());
   EXPECT_FALSE(db->learning_on());
-  EXPECT_NE(db->refusal(), "");
+  // The message names the cause and holds the whole statement that failed.
+  EXPECT_NE(db->refusal().find(": damaged (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? "
+                               "COLLATE NOCASE)"),
+            std::string::npos)
+      << db->refusal();
   EXPECT_TRUE(protocol_.Contains("Velmora_n.vdb is not usable"));
 
   // Everything that would read or write it leaves it alone.
@@ -112,6 +117,47 @@ TEST_F(Store, AFileThatIsNotADatabaseIsRefusedAndNeverTouched) {
   EXPECT_EQ(repaired.kept_damaged.filename(), "Velmora_n.vdb.damaged");
   EXPECT_TRUE(db->usable());
   EXPECT_TRUE(protocol_.Contains(" before!! repair main db err_Log="));
+}
+
+// A folder that cannot be written (a read-only file system; root ignores
+// permission bits, so the test puts that answer in place): the file is
+// read, the book and lookups answer, nothing is learned or deleted, and
+// the protocol says why.
+TEST_F(Store, AFolderThatCannotBeWrittenOpensTheFileReadOnly) {
+  MakeTableFile(Working(), RecordTableName::Working, {StartRecord(9, 13, 100, 15, 655, "Kol")});
+  const auto read_only_folder = [](const std::filesystem::path&) { return false; };
+  auto db = NewDb();
+  db->folder_writable = read_only_folder;
+  ASSERT_TRUE(open_position_db(*db, {.clean = false, .repair = true, .compact = true})) << db->refusal();
+  EXPECT_TRUE(db->read_only());
+  EXPECT_TRUE(db->lookups_on());
+  EXPECT_FALSE(db->learning_on());
+  EXPECT_TRUE(protocol_.Contains(" maindb15 file=Velmora_n.vdb opened read-only: the folder " + folder_.path().string() +
+                                 " is read-only; lookups work, learning is off"));
+  EXPECT_EQ(db->entry_counts.openings, 1);
+  EXPECT_TRUE(protocol_.Contains(" log=not compacted: the folder " + folder_.path().string() + " is read-only"));
+  EXPECT_TRUE(protocol_.Contains(" repair main db: not repaired: the folder "));
+
+  tables_->position(1) = Position::Initial();
+  tables_->SetSideToMove(1, kWhite);
+  GenerateSuccessors(*tables_, 1, kWhite);
+  const LookupResult found = poisk_db(*db, *tables_, 1, kWhite, 16);
+  EXPECT_EQ(found.fr, 9);
+  EXPECT_EQ(found.to, 13);
+  const PutResult put = put_db(*db, key_of(Position::Initial(), kWhite), key_of(Position::Initial(), kBlack), 30,
+                               kProgramVersion, 10, 14, 20, "x", *tables_);
+  EXPECT_FALSE(put.appended);
+  EXPECT_FALSE(put.failed);
+  EXPECT_EQ(db->table().Count(RecordFilter{}), 1);
+
+  // Without a file there is nothing to read, and nothing is created.
+  db.reset();
+  std::filesystem::remove(Working());
+  auto empty = NewDb();
+  empty->folder_writable = read_only_folder;
+  EXPECT_FALSE(empty->Open());
+  EXPECT_NE(empty->refusal().find("is read-only; no file Velmora_n.vdb to read"), std::string::npos) << empty->refusal();
+  EXPECT_FALSE(std::filesystem::exists(Working()));
 }
 
 TEST_F(Store, ADatabaseWhoseTableLacksTheFieldsIsRefused) {

@@ -17,8 +17,10 @@ struct CliOutput {
   int exit_code = -1;
 };
 
-inline CliOutput RunCli(const std::string& arguments) {
-  const std::string command = velmora::testing::CliPath() + " " + arguments + " 2>&1";
+// `wrapper` comes before the tool's path: a command that runs the tool in
+// a prepared setting (a read-only folder, a full disk).
+inline CliOutput RunCli(const std::string& arguments, const std::string& wrapper = "") {
+  const std::string command = wrapper + velmora::testing::CliPath() + " " + arguments + " 2>&1";
   CliOutput output;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return output;

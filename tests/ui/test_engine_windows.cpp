@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QTcpSocket>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -194,6 +195,43 @@ TEST(DamExchangeWindow, PlaysAListeningPeerAndShowsItsChatAsPlainText) {
   window->close();
   EXPECT_FALSE(desk.session().flags.ip_connected);
   EXPECT_EQ(desk.window->windowTitle(), "Velmora");
+}
+
+// The event loop runs until `done` or the limit.
+bool RunUntil(const std::function<bool()>& done, const std::function<void()>& also, int limit_ms = 10000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > limit_ms) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    also();
+    QTest::qWait(5);
+  }
+  return true;
+}
+
+TEST(DamExchangeNetwork, ASilentConnectionIsClosedAndThePeerWaitingBehindItPlays) {
+  ListeningPeer listener;
+  listener.network.SetRequestWaitMs(300);
+  ASSERT_TRUE(listener.network.StartListening(0, false));
+  const auto port = static_cast<quint16>(listener.network.listening_port());
+  const auto tick = [&] { listener.Tick(); };
+  QTcpSocket silent;
+  silent.connectToHost(QHostAddress::LocalHost, port);
+  ASSERT_TRUE(RunUntil([&] { return listener.link.busy(); }, tick));
+  QTcpSocket player;
+  player.connectToHost(QHostAddress::LocalHost, port);
+  ASSERT_TRUE(RunUntil([&] { return player.state() == QAbstractSocket::ConnectedState; }, tick));
+  player.write(("R01" + dxp::padded_name("Player") + "Z010000A").c_str(), 44);  // the NUL too
+  QByteArray answer;
+  ASSERT_TRUE(RunUntil([&] {
+    answer += player.readAll();
+    return answer.contains('\0');
+  }, tick));
+  EXPECT_EQ(silent.state(), QAbstractSocket::UnconnectedState);
+  EXPECT_TRUE(listener.game.protocol.Contains(" DXP no game request within 10 s; connection closed"));
+  EXPECT_EQ(answer.toStdString(), "A" + dxp::padded_name(dxp::kProgramName) + "0" + std::string(1, '\0'));
+  EXPECT_TRUE(listener.link.in_game());
 }
 
 TEST(DamExchangeWindow, ListensOnTheChosenPortAndKeepsTheRemoteSwitch) {

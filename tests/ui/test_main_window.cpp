@@ -126,6 +126,20 @@ TEST(MainWindowLife, StartUpTakesTheFolderAndCloseLeavesSettingsAndProtocol) {
   EXPECT_NE(ReadFile(home / std::string(kCumulativeProtocolName)).find("Version 6.55.0.14"), std::string::npos);
 }
 
+// An endgame file that is there but cannot be used is named in the
+// protocol and in the About window.
+TEST(MainWindowLife, AboutAndProtocolNameAnEndgameFileNotUsed) {
+  TemporaryFolder home;
+  testing::WriteFile(home / "Velmo_e8f.vdb", "");
+  Desk desk(home.path());
+  EXPECT_NE(ReadFile(home / std::string(kProtocolFileName)).find(" ERROR open_end_db not used file=Velmo_e8f.vdb reason=empty"),
+            std::string::npos);
+  desk.Trigger("About");
+  const std::vector<std::string>& shown = desk.window->adapter().shown_messages();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown.back().find("Velmo_e8f.vdb not used: empty (size 0)"), std::string::npos) << shown.back();
+}
+
 TEST(MainWindowLife, ASecondInstanceInTheSameFolderStopsWithError3314) {
   TemporaryFolder home;
   Desk first(home.path());
