@@ -35,7 +35,8 @@ QLabel* MessageLabel(std::string_view text, bool large, QWidget* parent) {
 
 }  // namespace
 
-DrawWindow::DrawWindow(const DrawWindowContent& content, QWidget* parent) : QDialog(parent) {
+DrawWindow::DrawWindow(const DrawWindowContent& content, QWidget* parent, const InterfaceTexts* texts)
+    : QDialog(parent) {
   setWindowTitle(Utf8(content.caption).trimmed());
   KeepTitleWhole(this);
   auto* layout = new QVBoxLayout(this);
@@ -48,12 +49,13 @@ DrawWindow::DrawWindow(const DrawWindowContent& content, QWidget* parent) : QDia
     connect(no_, &QPushButton::clicked, this, [this] { Answer(DrawWindowAnswer::No); });
     yes_->setDefault(true);
   } else {
-    ok_ = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok_ = buttons->addButton(QDialogButtonBox::Ok);
     connect(ok_, &QPushButton::clicked, this, [this] { Answer(DrawWindowAnswer::Ok); });
     ok_->setDefault(true);
   }
   buttons->setCenterButtons(true);
   layout->addWidget(buttons);
+  NameStandardButtons(this, texts);
 }
 
 void DrawWindow::Answer(DrawWindowAnswer answer) {
@@ -61,13 +63,14 @@ void DrawWindow::Answer(DrawWindowAnswer answer) {
   accept();
 }
 
-DrawWindowAnswer RunDrawWindow(QWidget* parent, const DrawWindowContent& content) {
-  DrawWindow window(content, parent);
+DrawWindowAnswer RunDrawWindow(QWidget* parent, const DrawWindowContent& content, const InterfaceTexts* texts) {
+  DrawWindow window(content, parent, texts);
   window.exec();
   return window.answer();
 }
 
-WinWindow::WinWindow(std::string_view caption, std::string_view text, QWidget* parent) : QDialog(parent) {
+WinWindow::WinWindow(std::string_view caption, std::string_view text, QWidget* parent, const InterfaceTexts* texts)
+    : QDialog(parent) {
   setWindowTitle(Utf8(caption).trimmed());
   KeepTitleWhole(this);
   auto* layout = new QVBoxLayout(this);
@@ -76,10 +79,11 @@ WinWindow::WinWindow(std::string_view caption, std::string_view text, QWidget* p
   buttons->setCenterButtons(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   layout->addWidget(buttons);
+  NameStandardButtons(this, texts);
 }
 
-void RunWinWindow(QWidget* parent, std::string_view caption, std::string_view text) {
-  WinWindow window(caption, text, parent);
+void RunWinWindow(QWidget* parent, std::string_view caption, std::string_view text, const InterfaceTexts* texts) {
+  WinWindow window(caption, text, parent, texts);
   window.exec();
 }
 

@@ -81,6 +81,7 @@ HeaderDialog::HeaderDialog(const HeaderDialogFields& fields, const InterfaceText
   form->addRow(Caption(texts, kResultEntry, this), results);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  NameStandardButtons(this, &texts);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);

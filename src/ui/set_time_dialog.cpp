@@ -102,6 +102,7 @@ SetTimeDialog::SetTimeDialog(GameSession& session, QWidget* parent) : QDialog(pa
   Fill(open_set_time_dialog(session_.time));
   game_panel_->setVisible(set_time_layout(fields(), session_.play.model == GameModel::Analytic).game_panel_shown);
   buttons->button(QDialogButtonBox::Ok)->setFocus();
+  NameStandardButtons(this, &session_.texts);
 }
 
 QWidget* SetTimeDialog::BuildGamePanel() {

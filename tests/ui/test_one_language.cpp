@@ -25,9 +25,14 @@
 
 #include <set>
 
+#include "control/end_windows.h"
 #include "control/game_session.h"
+#include "records/game_header.h"
 #include "support/temporary_folder.h"
+#include "ui/game_end_windows.h"
 #include "ui/games_browser_window.h"
+#include "ui/header_dialog.h"
+#include "ui/set_time_dialog.h"
 
 namespace velmora::ui {
 namespace {
@@ -124,6 +129,17 @@ TEST(OneLanguage, EveryWindowTextIsInTheChosenLanguage) {
     CollectWindow(texts, &window);
     for (QWidget* top : QApplication::topLevelWidgets())
       if (top != &window && top->parent() == nullptr) CollectWindow(texts, top);
+    // The small windows, made as they are when they open.
+    GameSession& session = *window.session();
+    SetTimeDialog set_time(session);
+    HeaderDialog header(header_dialog_fields(session.record().header), session.texts);
+    DrawWindow draw(draw_window_content(1, session.texts), nullptr, &session.texts);
+    DrawWindow draw_told(draw_window_content(2, session.texts), nullptr, &session.texts);
+    const WinWindowContent won = win_window_content(true, session.texts);
+    WinWindow win(won.caption, won.text, nullptr, &session.texts);
+    StatisticsDialog statistics(session.stats, session.texts);
+    for (QWidget* dialog : std::initializer_list<QWidget*>{&set_time, &header, &draw, &draw_told, &win, &statistics})
+      CollectWindow(texts, dialog);
     std::string faults;
     for (const ShownText& shown : texts) {
       const QString word = ForeignWord(shown.text, language);
