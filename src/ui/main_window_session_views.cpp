@@ -29,7 +29,10 @@ void MainWindow::ShowGameScore() {
     return;
   forecast_->ShowInfoPanel(board_info_panel(*game));
   forecast_->ShowScore(board_score_label(*game));
-  if (!game_score(*game).known) forecast_->ShowCurrentMove({});
+  // The move beside the score is the one the score belongs to, not the
+  // last root move the search happened to look at.
+  const bool decided = game->last_report && game->last_report->forecast.plies_filled() > 0;
+  forecast_->ShowCurrentMove(decided ? game->last_report->forecast.moves.front().text : std::string());
 }
 
 }  // namespace velmora::ui

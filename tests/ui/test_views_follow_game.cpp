@@ -137,6 +137,9 @@ std::string DifferencesFromSession(Desk& desk) {
   differ("material", panel.material_label()->text().toStdString(), info.material);
   differ("advancement", panel.advancement_label()->text().toStdString(), info.advancement);
   differ("score", panel.panel_score_label()->text().toStdString(), info.score);
+  const bool decided = session.last_report && session.last_report->forecast.plies_filled() > 0;
+  differ("decided move", panel.current_move_label()->text().toStdString(),
+         decided ? session.last_report->forecast.moves.front().text : std::string());
 
   // The forecast: the session's assessment, and the same distance to a
   // proven end as the score.
