@@ -41,8 +41,10 @@ constexpr int kResultEntry = 1365;
 constexpr int kEventsEntry = 1345;
 constexpr int kSiteEntry = 1360;
 constexpr int kDateEntry = 1355;
-// The count of moves and the moves themselves get titles apart.
-constexpr int kMoveCountTitleEntry = 2115;  // "Number of moves"
+// The count of moves and the moves themselves get titles apart; the
+// narrow count column says what it counts in its button's hint.
+constexpr int kMovesCountEntry = 310;       // " Moves"
+constexpr int kMoveCountHintEntry = 2115;   // "Number of moves"
 constexpr int kGameMovesTitleEntry = 2120;  // "Game moves"
 constexpr int kCommentEntry = 1430;
 constexpr int kRefreshEntry = 1740;
@@ -74,7 +76,7 @@ constexpr std::array<SortButtonPlace, 8> kSortButtons{{
     {SortButton::White, "W_sort", 1, kWhiteEntry},
     {SortButton::Black, "b_sort", 2, kBlackEntry},
     {SortButton::Result, "R_sort", 3, kResultEntry},
-    {SortButton::Moves, "m_sort", 4, kMoveCountTitleEntry},
+    {SortButton::Moves, "m_sort", 4, kMovesCountEntry},
     {SortButton::Event, "E_sort", 5, kEventsEntry},
     {SortButton::Site, "s_sort", 6, kSiteEntry},
     {SortButton::Date, "D_sort", 7, kDateEntry},
@@ -307,6 +309,7 @@ void GamesBrowserWindow::Relabel() {
     sort_buttons_[static_cast<std::size_t>(place.button)]->setText(caption);
     headers.push_back(caption.trimmed());
   }
+  sort_buttons_[static_cast<std::size_t>(SortButton::Moves)]->setToolTip(TextOf(texts, kMoveCountHintEntry));
   headers.push_back(TextOf(texts, kCommentEntry));
   list_model_->SetHeaders(std::move(headers));
   // Column 0 holds the game number for the commands; nobody needs to see it.

@@ -30,6 +30,7 @@
 #include "records/game_header.h"
 #include "support/temporary_folder.h"
 #include "ui/game_end_windows.h"
+#include "ui/games_browser_models.h"
 #include "ui/games_browser_window.h"
 #include "ui/header_dialog.h"
 #include "ui/set_time_dialog.h"
@@ -146,6 +147,13 @@ TEST(OneLanguage, EveryWindowTextIsInTheChosenLanguage) {
       if (!word.isEmpty()) faults += (shown.where + ": \"" + shown.text + "\" (" + word + ")\n").toStdString();
     }
     EXPECT_EQ(faults, "");
+    // No two columns of the games list share a title.
+    const QAbstractItemModel& list = window.GamesBrowser()->list_model();
+    std::set<QString> titles;
+    for (int column = 1; column < list.columnCount(); ++column) {
+      const QString title = list.headerData(column, Qt::Horizontal).toString();
+      EXPECT_TRUE(titles.insert(title).second) << title.toStdString();
+    }
   }
 }
 
