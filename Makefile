@@ -7,10 +7,15 @@
 #   make cluster-test [PIECES=5]   a one-node Slurm computes them, compared with one machine's run
 # and one for the readers of outside input (not part of make test):
 #   make fuzz [FUZZ_SECONDS=60]   builds the fuzzers with clang, runs each
+# and two for an installed copy:
+#   make install [PREFIX=/usr/local]   installs the Release build
+#   make package   builds the Debian package and checks it (lintian, a clean root)
 # CI also runs `make smoke`: the Release build started as `make run` starts it.
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
+PACKAGE_DIR := build/package
+PREFIX ?= /usr/local
 PROGRAM := $(RELEASE_DIR)/velmora
 CLI := $(RELEASE_DIR)/velmora-cli
 # The program folder: the executable's folder unless VELMORA_HOME names another.
@@ -20,7 +25,7 @@ VARIANT ?= normal
 # The small databases the program gets on its first run (a few seconds).
 FIRST_RUN_PIECES := 4
 
-.PHONY: run smoke test deps build build-test clean egdb first-run-databases fuzz cluster-test
+.PHONY: run smoke test deps build build-test clean egdb first-run-databases fuzz cluster-test install package
 
 deps:
 	./scripts/install-deps.sh
@@ -55,6 +60,23 @@ build-test: deps
 
 test: build-test
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+install: build
+	cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
+
+# The package installs into /usr; its own build tree knows that prefix, so
+# the installed program finds itself installed and keeps its files in the
+# user's data folder.
+# Debian's hardening flags (stack protector, fortified functions, full RELRO).
+package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
+package: deps
+	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	rm -f $(PACKAGE_DIR)/velmora_*.deb
+	cd $(PACKAGE_DIR) && cpack -G DEB
+	./scripts/check-package.sh $(PACKAGE_DIR)/velmora_*.deb
 
 fuzz:
 	FUZZ_SECONDS=$(or $(FUZZ_SECONDS),60) JOBS=$(JOBS) ./scripts/fuzz.sh

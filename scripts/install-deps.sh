@@ -10,7 +10,8 @@ packages=(
   libsqlite3-dev
   googletest libgtest-dev libgmock-dev
   xvfb xauth
-  x11-utils imagemagick xdotool
+  x11-utils imagemagick xdotool openbox
+  lintian desktop-file-utils appstream librsvg2-bin shared-mime-info file
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages=(clang libclang-rt-dev llvm cmake ninja-build libsqlite3-dev)

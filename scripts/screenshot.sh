@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Takes the pictures of the README: the main window in play, the same
-# game a little later with its forecast chart, the DamExchange window
-# playing a `velmora-cli dxp listen` peer, and the games browser over an
+# game a little later with its forecast chart, the DamExchange panel
+# playing a `velmora-cli dxp listen` peer, the games browser over an
 # imported collection beside the main window with the statistics of the
-# board position.
+# board position, and (scripts/screenshot_sizes.sh) the main window at
+# four screen sizes under a window manager, the board checked whole.
 #
 #   scripts/screenshot.sh [path/to/velmora] [output.png] [games-browser.png]
 #
@@ -85,7 +86,7 @@ dxp_output="$(dirname "$output")/damexchange.png"
 # Inside the virtual display: start the program, find its window, wait
 # while it plays, take the picture, end the program.
 VELMORA_HOME="$home" PROGRAM="$program" OUTPUT="$output" WAIT_SECONDS="$wait_seconds" \
-  CLI="$cli" PEER_HOME="$peer_home" CHART_OUTPUT="$chart_output" DXP_OUTPUT="$dxp_output" \
+  VELMORA_GEOMETRY_FILE="$home/geometry.txt" GEOMETRY="$home/geometry.txt" CLI="$cli" PEER_HOME="$peer_home" CHART_OUTPUT="$chart_output" DXP_OUTPUT="$dxp_output" \
   xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" bash -c '
     set -euo pipefail
     # The largest window of the program: the main window, not the
@@ -127,35 +128,39 @@ VELMORA_HOME="$home" PROGRAM="$program" OUTPUT="$output" WAIT_SECONDS="$wait_sec
     # No window manager gives the focus: the menu is opened by a click on
     # its title in the menu bar. A busy machine may be slow to open it: a
     # few attempts.
-    dxp_window=""
+    # The panel is a dock of the main window: the program writes where it
+    # and its buttons stand into the geometry file.
+    place() { awk -v name="$1" "\$1 == name { print \$2 + int(\$4 / 2), \$3 + int(\$5 / 2) }" "$GEOMETRY"; }
+    opened=""
     for _ in 1 2 3; do
       xdotool windowfocus "$window" 2>/dev/null || true
       xdotool mousemove --window "$window" 170 8 click 1
       sleep 2
       xdotool key Up Return
       for _ in $(seq 1 50); do
-        dxp_window="$(xwininfo -root -tree 2>/dev/null | awk "tolower(\$0) ~ /\"damexchange/ { print \$1; exit }")"
-        if [ -n "$dxp_window" ]; then break; fi
+        opened="$(place dxp_connect)"
+        if [ -n "$opened" ]; then break; fi
         sleep 0.2
       done
-      if [ -n "$dxp_window" ]; then break; fi
+      if [ -n "$opened" ]; then break; fi
       xdotool key Escape
     done
-    if [ -z "$dxp_window" ]; then echo "screenshot: no DamExchange window appeared" >&2; kill "$pid" "$peer"; exit 1; fi
+    if [ -z "$opened" ]; then echo "screenshot: no DamExchange panel appeared" >&2; kill "$pid" "$peer"; exit 1; fi
     # A click on Connect, then a click on the request panel'"'"'s Ок: a push
-    # button outside a dialog does not take Enter, and without a window
-    # manager the keys may go to another window.
-    xdotool mousemove --window "$dxp_window" 508 21 click 1
-    sleep 2
-    xdotool mousemove --window "$dxp_window" 328 200 click 1
+    # button outside a dialog does not take Enter.
+    xdotool mousemove $opened click 1
+    ok=""
+    for _ in $(seq 1 50); do
+      ok="$(place dxp_ok)"
+      if [ -n "$ok" ]; then break; fi
+      sleep 0.2
+    done
+    if [ -n "$ok" ]; then xdotool mousemove $ok click 1; fi
     # The pointer leaves the window: no hovered button in the picture.
     xdotool mousemove 1275 1020
     sleep "${DXP_WAIT:-10}"
-    # On top of every other window of the program, or their places come
-    # out black.
-    xdotool windowraise "$dxp_window"
-    sleep 1
-    import -window "$dxp_window" "$DXP_OUTPUT"
+    panel="$(awk "\$1 == \"damexchange\" { print \$4 \"x\" \$5 \"+\" \$2 \"+\" \$3 }" "$GEOMETRY")"
+    import -window root -crop "$panel" +repage "$DXP_OUTPUT"
     kill "$peer" 2>/dev/null || true
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
@@ -243,3 +248,9 @@ echo "screenshot: $browser_output"
 
 # The rich notation view with a commented game and a variation clicked.
 "$here/scripts/screenshot_rich_view.sh" "$program" "${RICH_VIEW_OUTPUT:-$here/docs/rich-view.png}"
+
+# The main window filling screens of four sizes (and at scale 2), each
+# checked for a whole board; the README shows the 1280x800 one.
+sizes_output="${SIZES_OUTPUT:-$here/build/screenshots}"
+"$here/scripts/screenshot_sizes.sh" "$program" "$sizes_output"
+cp "$sizes_output/main-window-1280x800.png" "$(dirname "$output")/main-window-1280x800.png"

@@ -4,6 +4,7 @@
 
 #include "shell/system_info.h"
 #include "shell/window_port.h"
+#include "velmora_version.h"
 
 namespace velmora {
 
@@ -11,7 +12,7 @@ namespace {
 
 constexpr int kFinishedQuestion = 1145;     // "Game analyze is finished. Details will be save in file "
 constexpr int kNotFinishedQuestion = 1155;  // "Game analyze is not finished. Details will be save in file "
-constexpr std::string_view kProgramVersion = "Version 6.55.0.14";
+constexpr std::string_view kProgramVersion = kVersionWords;
 constexpr std::string_view kMoveHeading = "     move           time    ";
 constexpr int kHeadingRuleLength = 65;
 constexpr int kGameSeparatorLength = 75;

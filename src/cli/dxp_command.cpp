@@ -43,6 +43,7 @@ struct DxpOptions {
   long long games = 1;
   long long movetime_ms = kDefaultMoveTimeMs;
   long long game_limit_ms = 0;
+  int depth = 0;  // a fixed search depth instead of the time per move
   bool accept_remote = false;
   std::filesystem::path folder;
   std::optional<std::string> out;
@@ -63,6 +64,9 @@ DxpOptions TakeOptions(Arguments& arguments, bool listening) {
   if (options.games < 1 || options.games > kMostGames) throw UsageError{"--games must be 1.." + std::to_string(kMostGames)};
   options.movetime_ms = arguments.TakeInteger("--movetime", kDefaultMoveTimeMs);
   if (options.movetime_ms < 1) throw UsageError{"--movetime must be a positive number of milliseconds"};
+  const long long depth = arguments.TakeInteger("--depth", 0);
+  if (depth < 0 || depth > 60) throw UsageError{"--depth must be 1..60"};
+  options.depth = static_cast<int>(depth);
   options.game_limit_ms = arguments.TakeInteger("--game-limit", 0) * 1000;
   if (options.game_limit_ms < 0) throw UsageError{"--game-limit must be a number of seconds"};
   if (options.game_limit_ms == 0) options.game_limit_ms = default_game_limit_ms(options.movetime_ms);
@@ -142,6 +146,7 @@ struct Tally {
 SessionOptions SessionOptionsFor(const DxpOptions& options) {
   SessionOptions session;
   session.folder = options.folder;
+  session.fixed_depth = options.depth;
   return session;
 }
 
@@ -297,6 +302,12 @@ class DxpRun {
   void Stop() {
     if (stopping_) return;
     stopping_ = true;
+    // A search still running would hold the event loop inside it, and a
+    // game the peer left stays open on the board, where the engine would
+    // think on the absent peer's time without a limit: the search is
+    // stopped, its move goes nowhere, and the board's game ends here.
+    session_.AbandonRunningDecision();
+    session_.flags.game_over = true;
     // Let the last messages go out before the loop ends.
     QTimer::singleShot(100, [] { QCoreApplication::quit(); });
   }

@@ -1,12 +1,16 @@
 // velmora-cli: the headless front end over the core, used for perft,
 // searches, benchmarks, database tools and outside checks.
+#include <algorithm>
 #include <exception>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/help_text.h"
+#include "shell/program_folder.h"
 
 namespace {
 
@@ -46,12 +50,15 @@ const std::vector<Command>& Commands() {
       {"selfplay", RunSelfplay, "selfplay [--games N] [--movetime MS] [--fen FEN] [--variant normal|giveaway] "
        "[--notation numeric|chess] [--home DIR] [--out FILE]"},
       {"dxp", RunDxp,
-       "dxp listen [--port P] [--games N] [--movetime MS] [--game-limit S] [--accept-remote] [--home DIR] [--out FILE]\n"
+       "dxp listen [--port P] [--games N] [--movetime MS] [--depth D] [--game-limit S] [--accept-remote] [--home DIR] [--out FILE]\n"
        "  velmora-cli dxp connect HOST [--port P] [--color W|Z] [--games N] [--movetime MS] [--game-limit S] "
        "[--chat TEXT] [--home DIR] [--out FILE]"},
       {"match", RunMatch,
-       "match --engine-a CMD --engine-b CMD [--games N] [--movetime MS] [--openings FILE] [--concurrency K] "
-       "[--sprt ELO0,ELO1] [--out FILE]"},
+       "match --engine \"name=A cmd=CMD [tc=MOVES/SECONDS+INC] [movetime=MS] [depth=D] [home=DIR]\" --engine ... "
+       "[--gauntlet] [--games N] [--movetime MS] [--time-margin MS] [--openings FILE] [--seed S] [--concurrency K] "
+       "[--sprt ELO0,ELO1] [--draw-after HALFMOVES] [--endgames DIR [--adjudicate-endgames]] [--restart] [--resume] "
+       "[--out FILE]\n"
+       "  velmora-cli match --engine-a CMD --engine-b CMD [options as above]"},
       {"pdn", RunPdn,
        "pdn stats [--notation numeric|chess] FILE\n"
        "  velmora-cli pdn convert [--notation numeric|chess] IN OUT\n"
@@ -77,9 +84,28 @@ const std::vector<Command>& Commands() {
   return commands;
 }
 
-void PrintUsage(std::ostream& out) {
-  out << "usage: velmora-cli <command> [options]\n";
-  for (const Command& command : Commands()) out << "  velmora-cli " << command.usage << '\n';
+std::vector<velmora::cli::CommandUsage> Usages() {
+  std::vector<velmora::cli::CommandUsage> usages;
+  for (const Command& command : Commands()) usages.push_back({command.name, command.usage});
+  return usages;
+}
+
+void PrintUsage(std::ostream& out) { velmora::cli::PrintHelp(out, Usages()); }
+
+// "--manual FILE": the manual page the build installs, from the help texts.
+int WriteManual(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: velmora-cli --manual FILE\n";
+    return 2;
+  }
+  std::ofstream out(argv[2]);
+  velmora::cli::PrintManual(out, Usages());
+  out.close();
+  if (!out) {
+    std::cerr << "velmora-cli: cannot write " << argv[2] << '\n';
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -94,8 +120,17 @@ int main(int argc, char** argv) {
     PrintUsage(std::cout);
     return 0;
   }
+  if (name == "--version") {
+    velmora::cli::PrintVersion(std::cout, velmora::program_folder());
+    return 0;
+  }
+  if (name == "--manual") return WriteManual(argc, argv);
   for (const Command& command : Commands()) {
     if (name != command.name) continue;
+    if (std::any_of(argv + 2, argv + argc, [](const char* a) { return std::string(a) == "--help"; })) {
+      velmora::cli::PrintCommandHelp(std::cout, {command.name, command.usage});
+      return 0;
+    }
     velmora::cli::Arguments arguments(std::vector<std::string>(argv + 2, argv + argc));
     try {
       return command.run(arguments);

@@ -1,350 +1,378 @@
-// match: two engine commands play each other. Each engine runs as its own
-// `dxp listen` process on a free loopback port; the match connects to both
-// and referees: it sends the game requests, passes the moves on after
-// checking them, and scores every game. Openings are played once with
-// each colour; concurrent workers each drive their own pair of engines.
+// match: engines play each other under a referee. Each engine runs as its
+// own `dxp listen` process on a free loopback port; the match connects to
+// it and referees every game: it sends the game requests, passes the moves
+// on after checking them against the rules and the engine's clock, judges
+// every claimed game end, tells both engines the result and waits for
+// their answer before the next game. Two engines play a match, more a
+// round robin (or a gauntlet of the first against the rest). Every opening
+// is played with both colours; each game is appended to the PDN file as it
+// ends; concurrent workers each drive their own copies of the engines.
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QTcpSocket>
 #include <QTimer>
-#include <array>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <random>
+#include <sstream>
 
 #include "cli/commands.h"
-#include "damexchange/match_statistics.h"
-#include "damexchange/message_framer.h"
-#include "damexchange/refereed_game.h"
+#include "cli/match_engine.h"
+#include "cli/match_options.h"
+#include "damexchange/game_end_claims.h"
+#include "damexchange/match_record.h"
+#include "damexchange/match_tally.h"
+#include "damexchange/opening_files.h"
+#include "endgame/open_end_db.h"
+#include "shell/protocol_sink.h"
 
 namespace velmora::cli {
 namespace {
 
-constexpr long long kMostGames = 1'000'000;
-constexpr int kMostConcurrency = 64;
-constexpr int kWatchIntervalMs = 100;
-constexpr int kEngineStartLimitMs = 60'000;
-const std::array<std::string, 2> kEngineNames = {"engine A", "engine B"};
+constexpr int kWatchIntervalMs = 10;
+constexpr long long kEngineStartLimitMs = 60'000;
+// How long the engines have to answer the referee's GAMEEND.
+constexpr long long kEndAnswerLimitMs = 2'000;
+const std::string kEvent = "velmora-cli match";
 
-struct MatchOptions {
-  std::array<std::string, 2> commands;
-  long long games = 20;
-  long long movetime_ms = 100;
-  std::optional<std::string> openings_file;
-  int concurrency = 1;
-  std::optional<std::pair<double, double>> sprt;
-  std::string out = "match.pdn";
+// Set by SIGINT and SIGTERM, read by the workers' watch: a signal handler
+// can reach nothing but a flag of this type.
+volatile std::sig_atomic_t stop_requested = 0;
+extern "C" void RequestStop(int) { stop_requested = 1; }
+
+// The milliseconds since the match began: the referee's clock.
+class MatchClock {
+ public:
+  MatchClock() { timer_.start(); }
+  long long now() const { return timer_.elapsed(); }
+
+ private:
+  QElapsedTimer timer_;
 };
 
-std::pair<double, double> parse_sprt(const std::string& text) {
-  const std::size_t comma = text.find(',');
-  try {
-    if (comma == std::string::npos) throw std::invalid_argument(text);
-    return {std::stod(text.substr(0, comma)), std::stod(text.substr(comma + 1))};
-  } catch (const std::exception&) {
-    throw UsageError{"--sprt must be ELO0,ELO1"};
-  }
-}
-
-MatchOptions TakeOptions(Arguments& arguments) {
-  MatchOptions options;
-  const auto a = arguments.TakeOption("--engine-a");
-  const auto b = arguments.TakeOption("--engine-b");
-  if (!a || !b) throw UsageError{"--engine-a and --engine-b are needed"};
-  options.commands = {*a, *b};
-  options.games = arguments.TakeInteger("--games", options.games);
-  if (options.games < 1 || options.games > kMostGames) throw UsageError{"--games must be 1.." + std::to_string(kMostGames)};
-  options.movetime_ms = arguments.TakeInteger("--movetime", options.movetime_ms);
-  if (options.movetime_ms < 1) throw UsageError{"--movetime must be a positive number of milliseconds"};
-  options.openings_file = arguments.TakeOption("--openings");
-  options.concurrency = static_cast<int>(arguments.TakeInteger("--concurrency", 1));
-  if (options.concurrency < 1 || options.concurrency > kMostConcurrency)
-    throw UsageError{"--concurrency must be 1.." + std::to_string(kMostConcurrency)};
-  if (const auto sprt = arguments.TakeOption("--sprt")) options.sprt = parse_sprt(*sprt);
-  options.out = arguments.TakeOption("--out").value_or(options.out);
-  if (!arguments.Positionals().empty()) throw UsageError{"unexpected argument " + arguments.Positionals().front()};
-  return options;
-}
-
-std::vector<dxp::Opening> ReadOpenings(const std::optional<std::string>& file) {
-  if (!file) return dxp::built_in_openings();
-  std::ifstream in(*file);
-  if (!in) throw UsageError{"cannot read " + *file};
+std::vector<dxp::Opening> ReadOpenings(const MatchOptions& options, std::uint64_t seed) {
   std::vector<dxp::Opening> openings;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
-    dxp::Opening opening;
-    std::string error;
-    if (!dxp::read_opening(line, opening, error))
-      throw UsageError{*file + " line " + std::to_string(number) + ": " + error};
-    openings.push_back(opening);
+  if (options.openings_file) {
+    std::ifstream in(*options.openings_file, std::ios::binary);
+    if (!in) throw UsageError{"cannot read " + *options.openings_file};
+    std::ostringstream text;
+    text << in.rdbuf();
+    dxp::OpeningsRead read = dxp::read_openings_text(text.str());
+    if (!read.ok) throw UsageError{*options.openings_file + ": " + read.error};
+    openings = std::move(read.openings);
+  } else {
+    openings = dxp::built_in_openings();
   }
-  if (openings.empty()) throw UsageError{*file + " holds no opening"};
+  dxp::shuffle_openings(openings, seed);
   return openings;
 }
 
-class Match;
+dxp::MatchPlan PlanOf(const MatchOptions& options, int openings) {
+  dxp::MatchPlan plan;
+  for (const EngineSpec& engine : options.engines) plan.names.push_back(engine.name);
+  plan.gauntlet = options.gauntlet;
+  plan.games_per_pairing = options.games;
+  plan.openings = openings;
+  plan.sprt = options.sprt;
+  return plan;
+}
 
-// One engine process and the connection to it.
-class EngineConnection {
- public:
-  EngineConnection(int index, const std::string& command, const MatchOptions& options, long long games,
-                   std::function<void()> ready, std::function<void(int, const std::string&)> message,
-                   std::function<void(int)> gone)
-      : index_(index), ready_(std::move(ready)), message_(std::move(message)), gone_(std::move(gone)) {
-    // CMD is a program and options of its `dxp listen`: "velmora-cli --home A".
-    QStringList words = QProcess::splitCommand(QString::fromStdString(command));
-    const QString program = words.isEmpty() ? QString() : words.takeFirst();
-    words = QStringList{"dxp", "listen"} + words;
-    words << "--port" << "0" << "--games" << QString::number(games) << "--movetime" << QString::number(options.movetime_ms);
-    process_.setStandardOutputFile(QProcess::nullDevice());
-    QObject::connect(&process_, &QProcess::readyReadStandardError, [this] { ReadProcessErrors(); });
-    QObject::connect(&process_, &QProcess::finished, [this] { Gone(); });
-    QObject::connect(&process_, &QProcess::errorOccurred, [this](QProcess::ProcessError error) {
-      if (error == QProcess::FailedToStart) Gone();
-    });
-    QObject::connect(&socket_, &QTcpSocket::connected, [this] {
-      connected_ = true;
-      ready_();
-    });
-    QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { ReadMessages(); });
-    QObject::connect(&socket_, &QTcpSocket::disconnected, [this] { Gone(); });
-    process_.start(program, words);
-  }
-  ~EngineConnection() {
-    socket_.disconnect();
-    process_.disconnect();
-    socket_.disconnectFromHost();
-    if (!process_.waitForFinished(3000)) process_.kill();
-    process_.waitForFinished(1000);
-  }
-  bool connected() const { return connected_; }
-  void Send(const std::string& message) {
-    const std::string bytes = message + std::string(1, '\0');
-    socket_.write(bytes.data(), static_cast<qint64>(bytes.size()));
-  }
-  // Ends the connection: the engine then ends on its own.
-  void Close() { socket_.disconnectFromHost(); }
-
- private:
-  void ReadProcessErrors() {
-    errors_ += process_.readAllStandardError().toStdString();
-    const std::string announcement = "listening on port ";
-    const std::size_t at = errors_.find(announcement);
-    const std::size_t end = at == std::string::npos ? at : errors_.find('\n', at);
-    if (port_ == 0 && end != std::string::npos) {
-      port_ = std::atoi(errors_.c_str() + at + announcement.size());
-      socket_.connectToHost("127.0.0.1", static_cast<quint16>(port_));
-    }
-    if (errors_.size() > 65536) errors_.erase(0, errors_.size() - 1024);
-  }
-  void ReadMessages() {
-    const QByteArray bytes = socket_.readAll();
-    for (const std::string& message : framer_.Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))).messages)
-      message_(index_, message);
-  }
-  void Gone() {
-    if (gone_reported_) return;
-    gone_reported_ = true;
-    gone_(index_);
-  }
-
-  int index_;
-  std::function<void()> ready_;
-  std::function<void(int, const std::string&)> message_;
-  std::function<void(int)> gone_;
-  QProcess process_;
-  QTcpSocket socket_;
-  dxp::MessageFramer framer_;
-  std::string errors_;
-  int port_ = 0;
-  bool connected_ = false;
-  bool gone_reported_ = false;
-};
-
-// The games still to play, the score and the output.
+// The whole match: its tally, its openings and its output.
 class Match {
  public:
-  Match(const MatchOptions& options, std::vector<dxp::Opening> openings)
-      : options_(options), openings_(std::move(openings)), pdn_(options.out, std::ios::binary | std::ios::trunc) {}
+  Match(const MatchOptions& options, std::vector<dxp::Opening> openings, std::uint64_t seed)
+      : options_(options),
+        openings_(std::move(openings)),
+        seed_(seed),
+        tally_(PlanOf(options, static_cast<int>(openings_.size()))) {}
 
-  bool pdn_open() const { return static_cast<bool>(pdn_); }
-  // The next game's number (from 0), or -1 when none is left.
-  int TakeGame() {
-    if (stopped_ || next_ >= options_.games) return -1;
-    return static_cast<int>(next_++);
+  const MatchOptions& options() const { return options_; }
+  dxp::MatchTally& tally() { return tally_; }
+  const dxp::Opening& opening(const dxp::ScheduledGame& game) const {
+    return openings_[static_cast<std::size_t>(game.opening)];
   }
-  // Game `number` plays opening number/2 (round the list), engine A White in even games.
-  const dxp::Opening& OpeningOf(int number) const { return openings_[static_cast<std::size_t>(number / 2) % openings_.size()]; }
-  int WhiteEngineOf(int number) const { return number % 2; }
+  const std::string& name(int engine) const { return tally_.name(engine); }
 
-  void Report(int number, const dxp::RefereedGame& game) {
-    const double a = game.points_of(0);
-    if (a == 1.0) ++score_.wins;
-    if (a == 0.5) ++score_.draws;
-    if (a == 0.0) ++score_.losses;
-    pdn_ << game.Pdn("velmora-cli match", number + 1);
+  // The game is written, counted and shown.
+  void Report(const dxp::ScheduledGame& game, const dxp::RefereedGame& refereed) {
+    const std::string tags = "[" + std::string(dxp::kSeedTag) + " \"" + std::to_string(seed_) + "\"]\n";
+    pdn_ << refereed.Pdn(kEvent, game.number + 1, tags);
     pdn_.flush();
-    std::cout << "game " << number + 1 << '/' << options_.games << " white " << kEngineNames[static_cast<std::size_t>(WhiteEngineOf(number))]
-              << " opening " << number / 2 % static_cast<int>(openings_.size()) + 1 << ": " << ResultText(game) << " ("
-              << game.how() << ")  A " << score_.wins << '-' << score_.draws << '-' << score_.losses << std::endl;
-    if (options_.sprt && dxp::sprt(score_, options_.sprt->first, options_.sprt->second).verdict != dxp::SprtVerdict::Continue)
-      stopped_ = true;
+    if (!pdn_) CutShort("cannot write " + options_.out);
+    tally_.Count(game, refereed.result());
+    std::cout << tally_.ProgressLine(game, refereed.result(), refereed.how()) << std::endl;
+  }
+
+  // An engine failed and is not restarted, or the match was stopped: no
+  // new game begins, and the match ends with a failure.
+  void CutShort(const std::string& why) {
+    if (!tally_.cut_short()) std::cerr << "velmora-cli match: cut short: " << why << std::endl;
+    tally_.CutShort();
   }
 
   void WorkerDone() {
     if (++workers_done_ < options_.concurrency) return;
-    PrintSummary();
+    std::cout << tally_.Summary() << std::flush;
     QCoreApplication::quit();
   }
 
- private:
-  static std::string ResultText(const dxp::RefereedGame& game) {
-    switch (game.result()) {
-      case dxp::RefereeResult::WhiteWins:
-        return "1-0";
-      case dxp::RefereeResult::BlackWins:
-        return "0-1";
-      case dxp::RefereeResult::Draw:
-        return "1/2-1/2";
-      default:
-        return "*";
-    }
-  }
-  void PrintSummary() {
-    const dxp::EloEstimate elo = dxp::estimate_elo(score_);
-    std::printf("score A %d-%d-%d points %.1f/%d\n", score_.wins, score_.draws, score_.losses, score_.points(),
-                score_.games());
-    std::printf("elo %.1f 95%% [%.1f, %.1f]\n", elo.elo, elo.lower, elo.upper);
-    if (options_.sprt) {
-      const dxp::SprtResult test = dxp::sprt(score_, options_.sprt->first, options_.sprt->second);
-      std::printf("sprt elo0 %.1f elo1 %.1f llr %.3f bounds [%.3f, %.3f] %s\n", options_.sprt->first, options_.sprt->second,
-                  test.llr, test.lower_bound, test.upper_bound, dxp::verdict_text(test.verdict).c_str());
-    }
-    std::fflush(stdout);
+  bool OpenPdn() {
+    pdn_.open(options_.out, std::ios::binary | std::ios::app);
+    return static_cast<bool>(pdn_);
   }
 
+ private:
   const MatchOptions& options_;
   std::vector<dxp::Opening> openings_;
+  std::uint64_t seed_;
+  dxp::MatchTally tally_;
   std::ofstream pdn_;
-  long long next_ = 0;
-  bool stopped_ = false;
   int workers_done_ = 0;
-  dxp::MatchScore score_;
 };
 
-// One pair of engines playing game after game.
+// One set of engine processes playing game after game.
 class MatchWorker {
  public:
-  MatchWorker(Match& match, const MatchOptions& options) : match_(match), options_(options) {
-    // The engines play until the match closes their connections.
-    const long long games = kMostGames;
-    for (int i = 0; i < 2; ++i)
-      engines_[static_cast<std::size_t>(i)] = std::make_unique<EngineConnection>(
-          i, options.commands[static_cast<std::size_t>(i)], options, games, [this] { EngineReady(); },
-          [this](int engine, const std::string& message) { FromEngine(engine, message); },
-          [this](int engine) { EngineGone(engine); });
+  MatchWorker(Match& match, const MatchClock& clock, EndgameFiles* databases)
+      : match_(match), clock_(clock), prover_(databases) {
+    const MatchOptions& options = match.options();
+    for (std::size_t e = 0; e < options.engines.size(); ++e) {
+      const int index = static_cast<int>(e);
+      MatchEngine::Events events{[this] { EnginesMayBeReady(); },
+                                 [this, index](const std::string& message) { FromEngine(index, message); },
+                                 [this, index](const std::string& why) { EngineGone(index, why); }};
+      engines_.push_back(std::make_unique<MatchEngine>(options.engines[e], options.movetime_ms, std::move(events)));
+    }
     QObject::connect(&watch_, &QTimer::timeout, [this] { Watch(); });
     watch_.start(kWatchIntervalMs);
-    since_.start();
+    QTimer::singleShot(0, [this] { NextGame(); });
   }
 
  private:
-  void EngineReady() {
-    if (engines_[0]->connected() && engines_[1]->connected() && !game_) NextGame();
-  }
+  enum class Phase { WaitingForEngines, Playing, AwaitingEnds, Done };
+
+  MatchEngine& engine(int index) { return *engines_[static_cast<std::size_t>(index)]; }
+  // The engine of the game's side: 0 White, 1 Black.
+  int engine_in_game(int slot) const { return slot == 0 ? scheduled_->white : scheduled_->black; }
 
   void NextGame() {
-    number_ = match_.TakeGame();
-    if (number_ < 0) {
+    if (phase_ == Phase::Done) return;
+    scheduled_ = match_.tally().TakeGame();
+    if (scheduled_ == nullptr) {
       Done();
       return;
     }
-    game_ = std::make_unique<dxp::RefereedGame>(match_.OpeningOf(number_), match_.WhiteEngineOf(number_), kEngineNames);
-    since_.restart();
-    Pass(game_->Start());
+    phase_ = Phase::WaitingForEngines;
+    phase_since_ = clock_.now();
+    for (const int index : {scheduled_->white, scheduled_->black}) {
+      MatchEngine& e = engine(index);
+      if (e.started() && !e.gone()) continue;
+      if (e.gone() && !match_.options().restart) {
+        match_.CutShort(e.spec().name + " is not running and --restart is not given");
+        Abandon();
+        return;
+      }
+      if (e.gone()) std::cerr << "velmora-cli match: restarting " << e.spec().name << std::endl;
+      e.Start();
+    }
+    EnginesMayBeReady();
   }
 
-  void FromEngine(int engine, const std::string& message) {
-    if (!game_) return;
-    Pass(game_->FromEngine(engine, message));
+  void EnginesMayBeReady() {
+    if (phase_ != Phase::WaitingForEngines || scheduled_ == nullptr) return;
+    if (!engine(scheduled_->white).ready() || !engine(scheduled_->black).ready()) return;
+    StartGame();
+  }
+
+  void StartGame() {
+    const MatchOptions& options = match_.options();
+    dxp::RefereeSettings settings = options.referee;
+    // Slot 0 of the game is its White engine.
+    settings.clocks[0] = options.engines[static_cast<std::size_t>(scheduled_->white)].time;
+    settings.clocks[1] = options.engines[static_cast<std::size_t>(scheduled_->black)].time;
+    game_ = std::make_unique<dxp::RefereedGame>(match_.opening(*scheduled_), 0,
+                                                std::array<std::string, 2>{match_.name(scheduled_->white),
+                                                                           match_.name(scheduled_->black)},
+                                                settings, prover_);
+    phase_ = Phase::Playing;
+    Pass(game_->Start(clock_.now()));
     if (game_->finished()) EndGame();
   }
 
+  void FromEngine(int index, const std::string& message) {
+    if (!game_ || scheduled_ == nullptr) return;
+    for (int slot = 0; slot < 2; ++slot) {
+      if (engine_in_game(slot) != index) continue;
+      const bool was_finished = game_->finished();
+      Pass(game_->FromEngine(slot, message, clock_.now()));
+      if (!was_finished && game_->finished()) EndGame();
+      return;
+    }
+  }
+
   void Pass(const std::vector<dxp::Outgoing>& messages) {
-    for (const dxp::Outgoing& out : messages) engines_[static_cast<std::size_t>(out.engine)]->Send(out.message);
+    for (const dxp::Outgoing& out : messages) engine(engine_in_game(out.engine)).Send(out.message);
   }
 
+  // The game is over: it is written and counted, and both engines hear
+  // the result; the next game waits for their answers.
   void EndGame() {
-    match_.Report(number_, *game_);
-    game_.reset();
-    // The engines' own GAMEEND messages come in before the next request is answered.
-    QTimer::singleShot(50, [this] {
-      if (!done_) NextGame();
-    });
+    match_.Report(*scheduled_, *game_);
+    Pass(game_->EndMessages());
+    phase_ = Phase::AwaitingEnds;
+    phase_since_ = clock_.now();
+    AnswersMayBeIn();
   }
 
-  void EngineGone(int engine) {
-    if (done_) return;
-    if (game_) {
-      game_->EngineGone(engine, "left the match");
+  void AnswersMayBeIn() {
+    if (phase_ != Phase::AwaitingEnds) return;
+    bool all_in = true;
+    for (int slot = 0; slot < 2; ++slot)
+      all_in = all_in && (game_->end_heard(slot) || !engine(engine_in_game(slot)).ready());
+    if (!all_in && clock_.now() - phase_since_ < kEndAnswerLimitMs) return;
+    game_.reset();
+    scheduled_ = nullptr;
+    NextGame();
+  }
+
+  void EngineGone(int index, const std::string& why) {
+    if (phase_ == Phase::Done) return;
+    // Engines that end with the referee's stop are no failure of theirs.
+    if (stop_requested) {
+      Watch();
+      return;
+    }
+    const std::string& name = match_.options().engines[static_cast<std::size_t>(index)].name;
+    std::cerr << "velmora-cli match: " << name << ' ' << why << std::endl;
+    if (!match_.options().restart) match_.CutShort(name + ' ' + why);
+    if (scheduled_ == nullptr) return;
+    const bool in_this_game = index == scheduled_->white || index == scheduled_->black;
+    if (!in_this_game) return;
+    if (phase_ == Phase::WaitingForEngines) {
+      // It never got as far as a game: the match cannot go on with it.
+      match_.CutShort(name + ' ' + why);
+      Abandon();
+    } else if (phase_ == Phase::Playing) {
+      const int slot = index == scheduled_->white ? 0 : 1;
+      game_->EngineGone(slot, why);
       EndGame();
     }
-    std::cerr << "velmora-cli match: " << kEngineNames[static_cast<std::size_t>(engine)] << " ended\n";
-    Done();
   }
 
   void Watch() {
-    const long long limit = 30'000 + 400 * options_.movetime_ms;
-    if (game_ && since_.elapsed() > limit) {
-      game_->SideToMoveSilent();
-      EndGame();
-    } else if (!game_ && !done_ && number_ < 0 && since_.elapsed() > kEngineStartLimitMs) {
-      std::cerr << "velmora-cli match: the engines did not start\n";
+    if (stop_requested && phase_ != Phase::Done) {
+      match_.CutShort("stopped by a signal");
+      if (phase_ == Phase::Playing && game_ && !game_->finished()) {
+        game_->Interrupt("the match was stopped");
+        EndGame();
+      }
       Done();
+      return;
+    }
+    if (phase_ == Phase::Playing && game_) {
+      game_->CheckTime(clock_.now());
+      if (game_->finished()) EndGame();
+    } else if (phase_ == Phase::AwaitingEnds) {
+      AnswersMayBeIn();
+    } else if (phase_ == Phase::WaitingForEngines && clock_.now() - phase_since_ > kEngineStartLimitMs) {
+      match_.CutShort("the engines did not start within " + std::to_string(kEngineStartLimitMs / 1000) + " s");
+      Abandon();
     }
   }
 
+  // The game scheduled cannot be played: nothing is written for it.
+  void Abandon() {
+    game_.reset();
+    scheduled_ = nullptr;
+    Done();
+  }
+
   void Done() {
-    if (done_) return;
-    done_ = true;
+    if (phase_ == Phase::Done) return;
+    phase_ = Phase::Done;
     watch_.stop();
-    for (auto& engine : engines_) engine->Close();
+    // All are told first, so that they end side by side.
+    for (auto& e : engines_) e->Close();
+    for (auto& e : engines_) e->Stop();
     match_.WorkerDone();
   }
 
   Match& match_;
-  const MatchOptions& options_;
-  std::array<std::unique_ptr<EngineConnection>, 2> engines_;
+  const MatchClock& clock_;
+  dxp::GameEndProver prover_;
+  std::vector<std::unique_ptr<MatchEngine>> engines_;
+  const dxp::ScheduledGame* scheduled_ = nullptr;
   std::unique_ptr<dxp::RefereedGame> game_;
   QTimer watch_;
-  QElapsedTimer since_;
-  int number_ = -1;
-  bool done_ = false;
+  Phase phase_ = Phase::WaitingForEngines;
+  long long phase_since_ = 0;
 };
+
+std::uint64_t ChooseSeed(const MatchOptions& options, const dxp::MatchRecord& record) {
+  if (options.seed) return *options.seed;
+  if (options.resume && record.seed) return *record.seed;
+  std::random_device device;
+  return (static_cast<std::uint64_t>(device()) << 32 | device()) % 1'000'000'000;
+}
+
+dxp::MatchRecord ReadEarlierGames(const MatchOptions& options) {
+  if (!options.resume) return {};
+  std::ifstream in(options.out, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return dxp::read_match_record(text.str());
+}
 
 }  // namespace
 
 int RunMatch(Arguments& arguments) {
-  const MatchOptions options = TakeOptions(arguments);
-  std::vector<dxp::Opening> openings = ReadOpenings(options.openings_file);
+  const MatchOptions options = TakeMatchOptions(arguments);
+  const dxp::MatchRecord earlier = ReadEarlierGames(options);
+  const std::uint64_t seed = ChooseSeed(options, earlier);
+  std::vector<dxp::Opening> openings = ReadOpenings(options, seed);
   int argc = 1;
   char name[] = "velmora-cli";
   char* argv[] = {name, nullptr};
   QCoreApplication application(argc, argv);
-  Match match(options, std::move(openings));
-  if (!match.pdn_open()) {
+
+  NullProtocol protocol;
+  EndgameOpening endgames;
+  if (options.endgames_folder) {
+    EndgameOpenOptions open;
+    open.folder = *options.endgames_folder;
+    endgames = open_end_db(open, protocol);
+    if (!endgames.databases || endgames.databases->form == Base8Form::None) {
+      std::cerr << "velmora-cli match: no endgame databases in " << *options.endgames_folder << '\n';
+      return 1;
+    }
+  }
+
+  Match match(options, std::move(openings), seed);
+  std::string error;
+  if (!match.tally().Resume(earlier, error)) {
+    std::cerr << "velmora-cli match: cannot resume from " << options.out << ": " << error << '\n';
+    return 1;
+  }
+  if (!match.OpenPdn()) {
     std::cerr << "velmora-cli match: cannot write " << options.out << '\n';
     return 1;
   }
+  std::cout << "seed " << seed << " openings " << (options.openings_file ? *options.openings_file : "built-in");
+  if (options.resume) std::cout << " resumed " << match.tally().resumed() << " games";
+  std::cout << std::endl;
+
+  std::signal(SIGINT, RequestStop);
+  std::signal(SIGTERM, RequestStop);
+  const MatchClock clock;
   std::vector<std::unique_ptr<MatchWorker>> workers;
-  for (int i = 0; i < options.concurrency; ++i) workers.push_back(std::make_unique<MatchWorker>(match, options));
+  for (int i = 0; i < options.concurrency; ++i)
+    workers.push_back(std::make_unique<MatchWorker>(match, clock, endgames.databases.get()));
   QCoreApplication::exec();
-  return 0;
+  workers.clear();
+  return match.tally().cut_short() ? 1 : 0;
 }
 
 }  // namespace velmora::cli

@@ -13,11 +13,13 @@
 #include <variant>
 #include <vector>
 
+#include "velmora_version.h"
+
 namespace velmora::dxp {
 
 inline constexpr int kNameWidth = 32;
 // The program's own name field, blank-padded to 32 characters.
-inline constexpr std::string_view kProgramName = "Velmora Version 6.55.0.14";
+inline constexpr std::string_view kProgramName = kProgramWithVersion;
 std::string padded_name(std::string_view name);
 
 enum class Colour { White, Black };

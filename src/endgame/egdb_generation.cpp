@@ -14,6 +14,7 @@
 #include "endgame/class_generation.h"
 #include "endgame/generation_plan.h"
 #include "endgame/generation_schedule.h"
+#include "endgame/index_end8.h"
 #include "endgame/material_class.h"
 #include "endgame/memory_budget.h"
 
@@ -82,6 +83,17 @@ std::string ProgressLine(const GenerationProgress& p) {
   return line;
 }
 
+GenerationEstimate EstimateGeneration(const GenerationOptions& options) {
+  GenerationEstimate estimate;
+  if (options.max_pieces < 2 || options.max_pieces > kMaxPieces8) return estimate;
+  const GenerationPlan plan = options.classes.empty() ? PlanGeneration(options.max_pieces) : PlanGeneration(options.classes);
+  estimate.classes = static_cast<int>(plan.classes.size());
+  estimate.positions = plan.positions;
+  estimate.file_bytes = static_cast<std::uint64_t>(kClassTableBytes + plan.layout.blocks * kLogicalBlockBytes) +
+                        plan.distance_bytes();
+  return estimate;
+}
+
 GenerationResult GenerateEndgameDatabase(const GenerationOptions& options,
                                          const std::function<void(const GenerationProgress&)>& progress) {
   const auto start = std::chrono::steady_clock::now();
@@ -116,9 +128,12 @@ GenerationResult GenerateEndgameDatabase(const GenerationOptions& options,
   std::vector<std::unique_ptr<WorkerTables>> tables;
   for (int w = 0; w < threads; ++w) tables.push_back(WorkerTables::Create());
   MemoryGate gate(limit);
+  auto stopped = [&options] { return options.stop != nullptr && options.stop->load(); };
   const ScheduleReport schedule = RunSchedule(
       remaining, threads,
       [&](int worker, const PieceCounts& counts) {
+        // A stopped run lets the classes already started end and skips the rest.
+        if (stopped()) return;
         const PlannedClass& c = *plan.find(counts);
         gate.Take(c.memory_bytes);
         const ClassGenerationResult solved =
@@ -134,6 +149,11 @@ GenerationResult GenerateEndgameDatabase(const GenerationOptions& options,
         if (progress) progress(report);
       });
   if (!schedule.ok) return Failure("generation failed: " + schedule.error);
+  if (stopped()) {
+    GenerationResult result = Failure("stopped");
+    result.stopped = true;
+    return result;
+  }
 
   // Step 4: the files, from the class files.
   const AssemblyResult assembled = AssembleDatabase(plan, options.giveaway, class_folder, options.folder);

@@ -5,6 +5,7 @@
 // distance file of the game variant, in the layouts the opening reads.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -30,6 +31,11 @@ struct GenerationOptions {
   // The class files stay in the work folder once the files are written
   // (else the folder is removed).
   bool keep_classes = false;
+  // Set from another thread to end the run early: no class starts after
+  // it is seen, and the database files are not written (the result says
+  // "stopped"). The classes already whole stay in the work folder, where
+  // the next run takes them up.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 struct GenerationProgress {
@@ -44,6 +50,7 @@ struct GenerationProgress {
 
 struct GenerationResult {
   bool ok = false;
+  bool stopped = false;  // the stop flag ended the run
   std::string error;
   std::int64_t positions = 0;
   std::int64_t milliseconds = 0;
@@ -55,6 +62,15 @@ struct GenerationResult {
 // the new ones are complete. `progress` is called after every class.
 GenerationResult GenerateEndgameDatabase(const GenerationOptions& options,
                                          const std::function<void(const GenerationProgress&)>& progress = {});
+
+// What a run would compute and write, known before it starts: for the
+// offer that shows the size of the files first.
+struct GenerationEstimate {
+  int classes = 0;
+  std::int64_t positions = 0;
+  std::uint64_t file_bytes = 0;  // the value file and the distance file together
+};
+GenerationEstimate EstimateGeneration(const GenerationOptions& options);
 
 // "class 3/22 (0 2 1 0) 12 positions/s ..." for a progress report.
 std::string ProgressLine(const GenerationProgress& progress);

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "positiondb/position_key.h"
+#include "velmora_version.h"
 
 namespace velmora {
 
 // The version this program writes into VER (major * 100 + minor).
-inline constexpr int kProgramVersion = 655;
+inline constexpr int kProgramVersion = kVersionNumber;
 
 // DEEP values with a meaning of their own.
 inline constexpr int kOpeningDepth = 100;         // opening-book entry

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "velmora_version.h"
+
 namespace velmora {
 
 // Stored as one byte in game files and the games database.
@@ -71,7 +73,7 @@ std::string time_text(const Timestamp& when);
 
 // The engine's name as it stands in the player tags.
 inline constexpr std::string_view kEngineTagName = "Velmora";
-inline constexpr std::string_view kEngineTagNameWithVersion = "Velmora v.655";
+inline constexpr std::string_view kEngineTagNameWithVersion = kProgramWithVersionNumber;
 
 // Stamps the header for a new game: event, site, round and note emptied,
 // today's date and time, game type 26, result unknown. Empty player names

@@ -157,12 +157,14 @@ TableAllocation TranspositionTable::Allocate(std::uint64_t entries, ProtocolSink
     result.message = "ERROR 1427 Not enough memory!!!";
     return result;
   }
-  // Touch every page now: the search must not pay for the first use of
-  // each page of a table it reaches at random.
+  // The allocator hands out zeroed memory, which for a table this large is
+  // the system's fresh zero pages: no clearing pass, and a page costs
+  // memory only once the search writes to it. An idle program stays small
+  // and its window answers at once.
   AdviseHugePages(entries_.get(), (size + 1) * sizeof(Entry));
   AdviseHugePages(used_.get(), size + 1);
-  std::memset(entries_.get(), 0, (size + 1) * sizeof(Entry));
   capacity_ = size;
+  stored_since_clear_ = false;
   found_count_ = 0;
   used_count_ = 0;
   longest_store_walk_ = 0;
@@ -178,13 +180,21 @@ void TranspositionTable::BeginDecision() {
   }
   // The count goes round (0 marks a free slot): entries written 255
   // decisions ago would pass for current ones, so the slots are freed.
-  if (used_) std::memset(used_.get(), 0, capacity_ + 1);
+  FreeAllSlots();
   used_count_ = 0;
   decision_ = 1;
 }
 
+// Freeing the slots writes every used byte: a table nothing was stored in
+// since (the start, a new game before the first search) is left as it is,
+// so that its pages are not brought in for nothing.
+void TranspositionTable::FreeAllSlots() {
+  if (used_ && stored_since_clear_) std::memset(used_.get(), 0, capacity_ + 1);
+  stored_since_clear_ = false;
+}
+
 void TranspositionTable::Clear() {
-  if (used_) std::memset(used_.get(), 0, capacity_ + 1);
+  FreeAllSlots();
   found_count_ = 0;
   used_count_ = 0;
   longest_store_walk_ = 0;
@@ -247,6 +257,7 @@ void TranspositionTable::Write(std::uint64_t slot, const TableKey& key, int dept
 TranspositionTable::StoreOutcome TranspositionTable::Store(const Position& position, int side, int alpha, int beta,
                                                            int value, int depth, int hint, int move_count) {
   if (!enabled_ || program_stopping_ || capacity_ == 0 || move_count < 2) return StoreOutcome::Skipped;
+  stored_since_clear_ = true;
   const TableKey key = MakeTableKey(position, side);
   const auto key_bytes = KeyBytes(key);
   const std::uint64_t start = TableIndex(position, side, capacity_);

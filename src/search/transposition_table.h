@@ -130,12 +130,15 @@ class TranspositionTable {
     return (start + static_cast<std::uint64_t>(step) * static_cast<std::uint64_t>(step)) % capacity_;
   }
   void Write(std::uint64_t slot, const TableKey& key, int depth, int alpha, int beta, int value, int hint);
+  void FreeAllSlots();
 
   Allocator allocator_ = &std::calloc;
   std::unique_ptr<Entry[], FreeDeleter> entries_;
   // Per slot: 0 free, else the decision that wrote it (1..255, counting round).
   std::unique_ptr<std::uint8_t[], FreeDeleter> used_;
   std::uint8_t decision_ = 1;
+  // Whether any slot may be marked used since the allocation or last clearing.
+  bool stored_since_clear_ = false;
   std::uint64_t capacity_ = 0;
   bool enabled_ = true;
   bool program_stopping_ = false;

@@ -4,6 +4,8 @@
 // regard to case, any number in any order; every other argument is ignored.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,5 +21,10 @@ struct CommandLineSwitches {
 
 // `arguments` without the program's own name.
 CommandLineSwitches ReadCommandLine(const std::vector<std::string>& arguments);
+
+// The first argument that names an existing game file (".pdn", ".pgn",
+// ".txt" or ".vgm", in any case): what the desktop passes when the user
+// opens such a file with the program. It is loaded once start-up is done.
+std::optional<std::filesystem::path> GameFileArgument(const std::vector<std::string>& arguments);
 
 }  // namespace velmora

@@ -3,10 +3,11 @@
 
 #include <cstdio>
 
+#include "velmora_version.h"
+
 namespace velmora {
 namespace {
 
-constexpr std::string_view kCaptionStart = "Velmora (6.55.0.15)  ";
 constexpr std::string_view kGap = "  ";
 
 // English entries of the words the caption is made of.
@@ -57,7 +58,8 @@ std::string MoveTimeText(std::int64_t milliseconds) {
 }
 
 std::string MainWindowCaption(const MainWindowCaptionState& state, const InterfaceTexts& texts) {
-  std::string caption(kCaptionStart);
+  std::string caption(kCaptionProgram);
+  caption += kGap;
   caption += LevelText(state.level, texts);
   // The usual model is the default and goes without saying.
   if (state.model == Model::Analytic) caption += std::string(kGap) + std::string(texts.Text(BaseOf(kAnalyticEntry)));

@@ -20,8 +20,8 @@ struct MainWindowCaptionState {
   std::int64_t time_for_move_ms = 1500;       // shown in per-move mode
 };
 
-// For example "Velmora (6.55.0.15)  Hard.  Time for game 01:00" or
-// "Velmora (6.55.0.15)  Medium!  Analitic   Time per move 1.500".
+// For example "Velmora (6.55.0.14)  Hard.  Time for game 01:00" or
+// "Velmora (6.55.0.14)  Medium!  Analitic   Time per move 1.500".
 std::string MainWindowCaption(const MainWindowCaptionState& state, const InterfaceTexts& texts);
 
 // A duration as h:mm:ss, mm:ss or ss: only the parts that are needed, two

@@ -180,6 +180,16 @@ class Program {
 // The start-up sequence, once (a second call returns the first report).
 // Reports through the window port (captions, progress) and the protocol.
 const StartupReport& StartUp(Program& program);
+// The transposition table entries of a size the user chose in MiB, given
+// the memory the program allows itself (MiB, 0 when unknown).
+std::int64_t table_entries_for_chosen_size(int chosen_mb, long long allowed_mib);
+
+// Opens the endgame files of the program folder again, after new ones
+// were computed while the program ran, and puts them in the engine; the
+// caches and the transposition table keep the sizes of the start. Only
+// between searches: false (nothing changed) while the engine is busy, or
+// before start-up and after shut-down.
+bool ReopenEndgameDatabases(Program& program);
 
 // The shut-down sequence: settings saved, search stopped, statistics
 // logged, the games database offered for saving, databases closed, the

@@ -14,6 +14,7 @@ struct ProgramSteps {
   static void PrepareFolderFiles(Program& program);
   static void ReadGiveawayEarly(Program& program);
   static bool OpenEndgameDatabases(Program& program);
+  static bool ReopenEndgameDatabases(Program& program);
   static void ApplySettings(Program& program, Settings settings);
   static void PreparePlay(Program& program);
   static void OpenPositionDatabase(Program& program);

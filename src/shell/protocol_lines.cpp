@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "velmora_version.h"
+
 namespace velmora {
 
 namespace {
 
 constexpr std::string_view kProgramName = "Velmora";
-constexpr std::string_view kVersionText = "Version 6.55.0.14";
+constexpr std::string_view kVersionText = kVersionWords;
 
 std::string trimmed(std::string text) {
   const std::size_t first = text.find_first_not_of(' ');

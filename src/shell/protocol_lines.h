@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/playing_mode.h"
+#include "velmora_version.h"
 
 namespace velmora {
 
@@ -39,7 +40,7 @@ inline constexpr int kGiveaway = 1689;       // "Giveaway"
 
 // The program and its version as the protocol's header and the window
 // caption name them.
-inline constexpr std::string_view kVersionHeader = "Velmora Version 6.55.0.14";
+inline constexpr std::string_view kVersionHeader = kProgramWithVersion;
 
 // The English texts of the bases above; empty for any other base.
 std::string english_protocol_text(int base);

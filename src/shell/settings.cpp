@@ -99,6 +99,9 @@ void read_advanced_switches(const SettingsReader& in, Settings& s) {
   s.moves_at_line = moves_at_line >= 1 && moves_at_line <= 8 ? moves_at_line : 6;
 }
 
+// A negative size means the automatic one.
+int table_size_from(int stored) { return std::max(stored, 0); }
+
 void read_play_options(const SettingsReader& in, Settings& s) {
   if (const std::optional<std::string> model = in.Text("Options", "Model_of_game")) s.model_of_game = model_from_name(*model);
   s.left_right = in.Bool("Advanced", "Left_right", s.left_right);
@@ -117,6 +120,7 @@ void read_play_options(const SettingsReader& in, Settings& s) {
   s.you_vs_you = in.Bool("Game", "You_vs_You", s.you_vs_you);
   s.velm_vs_velm = in.Bool("Game", "Velm_vs_Velm", s.velm_vs_velm);
   s.giveaway = in.Bool("Game", "Give-away", s.giveaway);
+  s.table_size_mb = table_size_from(in.Int("Options", "Table_size_MB", s.table_size_mb));
 }
 
 void read_view_and_screen(const SettingsReader& in, Settings& s, const ScreenSize& screen) {
@@ -200,6 +204,7 @@ void write_options_and_modes(SettingsWriter& out, const Settings& s) {
   out.Bool("Options", "Play_medium", s.play_medium);
   out.Bool("Options", "Play_hard", s.play_hard);
   out.Bool("Options", "Sound_on", s.sound_on);
+  out.Int("Options", "Table_size_MB", s.table_size_mb);
   out.Int("Advanced", "Font_notation_size", s.font_notation_size);
   out.Int("Advanced", "Last_notation", s.last_notation);
   out.Int("Advanced", "font_notation_color", s.font_notation_color);
@@ -315,6 +320,11 @@ Settings read_settings(const std::filesystem::path& folder, const ScreenSize& sc
 bool read_giveaway(const std::filesystem::path& folder, ProtocolSink* protocol) {
   const std::optional<IniDocument> document = load_settings_document(settings_file(folder), protocol);
   return SettingsReader(document ? &*document : nullptr).Bool("Game", "Give-away", false);
+}
+
+int read_table_size_mb(const std::filesystem::path& folder, ProtocolSink* protocol) {
+  const std::optional<IniDocument> document = load_settings_document(settings_file(folder), protocol);
+  return table_size_from(SettingsReader(document ? &*document : nullptr).Int("Options", "Table_size_MB", 0));
 }
 
 SaveResult write_settings(const std::filesystem::path& folder, const Settings& settings,

@@ -86,6 +86,10 @@ struct Settings {
   // The DamExchange window's listening side accepts connections from other
   // machines too; off, it listens on the loopback address only.
   bool dxp_accept_remote = false;
+  // The transposition table's size in MiB ("Options"/"Table_size_MB");
+  // 0 sizes it from the free memory. Read before the table is allocated,
+  // so a change takes effect at the next start.
+  int table_size_mb = 0;
   int time_for_first_moves = 60000;
   int time_for_next_moves = 60000;
   int fishers_time = 0;
@@ -121,6 +125,8 @@ Settings read_settings(const std::filesystem::path& folder, const ScreenSize& sc
 // The early read at start-up: only "Game"/"Give-away", which the endgame
 // databases depend on.
 bool read_giveaway(const std::filesystem::path& folder, ProtocolSink* protocol = nullptr);
+// The table size the same way, before the table is allocated.
+int read_table_size_mb(const std::filesystem::path& folder, ProtocolSink* protocol = nullptr);
 
 struct SettingsWriteOptions {
   // Number of pictures of the piece sets; a negative "View_of_checker"
@@ -159,6 +165,7 @@ class SettingsFiles {
 
   Settings Read(const ScreenSize& screen);
   bool ReadGiveaway() const { return read_giveaway(folder_, protocol_); }
+  int ReadTableSizeMb() const { return read_table_size_mb(folder_, protocol_); }
   // Skipped (ok, nothing written) while reading.
   SaveResult Write(const Settings& settings, const SettingsWriteOptions& options = {});
   bool reading() const { return readers_ > 0; }

@@ -1,6 +1,7 @@
 // The start-up sequence: the folder and its lock, the engine's storage and
 // the endgame databases, both settings passes, the position database with
 // its maintenance switches, the move sound and the first game.
+#include <algorithm>
 #include <system_error>
 
 #include "control/game_start.h"
@@ -21,6 +22,14 @@ constexpr const char* kGamesFile = "Velmora_parts.vgd";
 constexpr int kMemoryInitializationEntry = 1405;  // "Memory initialization..."
 
 }  // namespace
+
+// The user's size, at most the half of the memory the program allows
+// itself: the table must leave room for everything else.
+std::int64_t table_entries_for_chosen_size(int chosen_mb, long long allowed_mib) {
+  constexpr std::int64_t kSlotBytes = TranspositionTable::kEntryBytes + 1;  // the entry and its used byte
+  const long long mib = allowed_mib > 0 ? std::min<long long>(chosen_mb, allowed_mib / 2) : chosen_mb;
+  return static_cast<std::int64_t>(mib) * (1 << 20) / kSlotBytes;
+}
 
 const StartupReport& StartUp(Program& program) { return ProgramSteps::StartUp(program); }
 
@@ -89,8 +98,10 @@ bool ProgramSteps::OpenEndgameDatabases(Program& program) {
   options.giveaway = engine.giveaway();
   options.physical_memory_mib = program.options_.physical_memory_mib;
   const std::uint64_t most_entries = program.options_.most_table_entries;
-  options.allocate_table = [allocate = AllocateEngineTable(engine), most_entries](std::int64_t entries,
-                                                                                    const MemoryBudget& budget) {
+  const int chosen_mb = program.settings_files_.ReadTableSizeMb();
+  options.allocate_table = [allocate = AllocateEngineTable(engine), most_entries, chosen_mb](
+                               std::int64_t entries, const MemoryBudget& budget) {
+    if (chosen_mb > 0) entries = table_entries_for_chosen_size(chosen_mb, budget.total_memory);
     if (most_entries > 0 && static_cast<std::uint64_t>(entries) > most_entries)
       entries = static_cast<std::int64_t>(most_entries);
     return allocate(entries, budget);
@@ -116,6 +127,27 @@ bool ProgramSteps::OpenEndgameDatabases(Program& program) {
   program.endgame_link_ = std::make_unique<EndgameEngineLink>(files, engine);
   program.endgame_link_->Install();
   report.endgame_databases_found = files.base8_present() || files.database16 != nullptr;
+  return true;
+}
+
+bool ReopenEndgameDatabases(Program& program) { return ProgramSteps::ReopenEndgameDatabases(program); }
+
+bool ProgramSteps::ReopenEndgameDatabases(Program& program) {
+  if (!program.report_.folder_ok || program.endgames_.databases == nullptr || program.shut_down_) return false;
+  if (EngineBusy(program)) return false;
+  EndgameOpenOptions options;
+  options.folder = program.folder();
+  options.giveaway = program.engine().giveaway();
+  options.physical_memory_mib = program.options_.physical_memory_mib;
+  EndgameOpening opening = open_end_db(options, program.protocol_);
+  if (opening.shut_down || opening.databases == nullptr) return false;
+  // The old link leaves the engine before the files it reads are closed.
+  program.endgame_link_.reset();
+  program.endgames_ = std::move(opening);
+  EndgameFiles& files = *program.endgames_.databases;
+  program.endgame_link_ = std::make_unique<EndgameEngineLink>(files, program.engine());
+  program.endgame_link_->Install();
+  program.report_.endgame_databases_found = files.base8_present() || files.database16 != nullptr;
   return true;
 }
 

@@ -95,7 +95,6 @@ AnalysisCommands::AnalysisCommands(Program& program, QWidget* window, QMenu* men
 
   short_list_ = new QListWidget(window);
   short_list_->setObjectName("short_analysis_list");
-  short_list_->setWindowFlag(Qt::Tool);
   short_list_->setWindowTitle(FromUtf8(program.session().texts.Text(BaseOf(675))));
   short_list_->setFont(QFont("Monospace"));
   short_list_->hide();
@@ -133,6 +132,7 @@ void AnalysisCommands::ShowShortList(const ShortAnalysisResult& result) {
   for (const ShortAnalysisLine& line : result.lines)
     short_list_->addItem(QString::fromStdString(short_analysis_list_line(line)));
   short_list_->show();
+  emit shortListShown();
 }
 
 }  // namespace velmora::ui

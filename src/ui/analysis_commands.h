@@ -57,6 +57,10 @@ class AnalysisCommands final : public QObject {
   // Stop1 and Esc: true when an analysis was running and is now told to stop.
   bool StopRunning();
 
+ signals:
+  // The short analysis list was filled: the window brings it into view.
+  void shortListShown();
+
  private:
   class LabelProgress;
 

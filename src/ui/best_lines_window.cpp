@@ -11,8 +11,9 @@ namespace velmora::ui {
 
 namespace {
 
-// The picture is a small copy of the board.
-constexpr int kPictureSquareSize = 24;
+// The picture is a copy of the board as large as the panel allows, down
+// to squares of a few pixels: the panel gives way before the main board.
+constexpr int kSmallestPicture = 8 * 8 + 20;
 
 }  // namespace
 
@@ -23,17 +24,17 @@ BestLinesWindow::BestLinesWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
   line_->setObjectName("best_line");
   line_->setWordWrap(true);
   line_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  line_->setMinimumWidth(8 * kPictureSquareSize + 40);
   board_ = new BoardWidget(this);
   board_->setObjectName("best_line_position");
-  board_->SetSquareSize(kPictureSquareSize);
+  board_->setMinimumSize(kSmallestPicture, kSmallestPicture);
+  board_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   board_->SetNumberPlace(NumberPlace::None);
+  board_->SetEdgeLabelsShown(false);  // too small for them to be read
   board_->setAttribute(Qt::WA_TransparentForMouseEvents);
   board_->hide();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(line_);
-  layout->addWidget(board_, 0, Qt::AlignHCenter);
-  layout->addStretch(1);
+  layout->addWidget(board_, 1);
 }
 
 void BestLinesWindow::ShowView(const BestLinesView& view, bool rotated) {

@@ -35,9 +35,7 @@ BoardWidget::BoardWidget(QWidget* parent) : QWidget(parent), sound_(new MoveSoun
   setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-BoardWidget::~BoardWidget() {
-  if (watched_window_ != nullptr) watched_window_->removeEventFilter(this);
-}
+BoardWidget::~BoardWidget() = default;
 
 // --- What is shown -----------------------------------------------------------------
 
@@ -202,6 +200,7 @@ void BoardWidget::SetLook(const BoardLook& look) {
   look_ = look;
   look_.piece_set = piece_set_shown(look.piece_set, pictures_.picture_count());
   look_.background = background_shown(look.background, pictures_.background_count());
+  FitRoom();
   update();
 }
 
@@ -225,6 +224,7 @@ void BoardWidget::SetNumberColour(const QColor& colour) {
 
 void BoardWidget::SetEdgeLabelsShown(bool shown) {
   look_.edge_labels_shown = shown;
+  FitRoom();
   updateGeometry();
   update();
   emit lookChanged();
@@ -233,6 +233,7 @@ void BoardWidget::SetEdgeLabelsShown(bool shown) {
 void BoardWidget::SetEdgeLabelFont(const QFont& font) {
   edge_font_ = font;
   edge_font_set_ = true;
+  FitRoom();
   updateGeometry();
   update();
 }
@@ -240,7 +241,12 @@ void BoardWidget::SetEdgeLabelFont(const QFont& font) {
 // --- Size ------------------------------------------------------------------------------
 
 void BoardWidget::SetSquareSize(int square_size) {
-  square_size = std::max(square_size, 8);
+  fit_to_room_ = false;
+  ApplySquareSize(square_size);
+}
+
+void BoardWidget::ApplySquareSize(int square_size) {
+  square_size = std::max(square_size, kSmallestSquare);
   if (square_size == square_size_) return;
   square_size_ = square_size;
   updateGeometry();
@@ -248,47 +254,51 @@ void BoardWidget::SetSquareSize(int square_size) {
   emit squareSizeChanged(square_size_);
 }
 
-void BoardWidget::SetFollowWindowHeight(bool follow) { follow_window_height_ = follow; }
+void BoardWidget::SetFitToRoom(bool fit) {
+  fit_to_room_ = fit;
+  if (fit_to_room_) FitRoom();
+}
 
-void BoardWidget::FitWindowHeight(int height) { SetSquareSize(square_size_for_window_height(height, square_size_)); }
+// The largest squares for which the board and the labels around it lie
+// inside the widget: the board is never cut, whatever room the window's
+// panels leave it.
+int BoardWidget::SquareSizeFittingRoom(QSize room) const {
+  const int side = std::min(room.width(), room.height());
+  int square = std::max(kSmallestSquare, (side - 2 * Margin(kSmallestSquare)) / 8);
+  while (square > kSmallestSquare && 8 * square + 2 * Margin(square) > side) --square;
+  return square;
+}
+
+void BoardWidget::FitRoom() {
+  if (fit_to_room_ && width() > 0 && height() > 0) ApplySquareSize(SquareSizeFittingRoom(size()));
+}
 
 // The labels around the board need a band a little wider than their text.
-int BoardWidget::Margin() const {
+int BoardWidget::Margin() const { return Margin(square_size_); }
+
+int BoardWidget::Margin(int square_size) const {
   if (!look_.edge_labels_shown) return 4;
-  const QFontMetrics metrics(LabelFont());
+  const QFontMetrics metrics(LabelFont(square_size));
   return std::max(metrics.height(), metrics.horizontalAdvance("88")) + 8;
 }
 
+// The board asks for squares of the usual size and takes whatever room the
+// window leaves it down to small squares that still carry their numbers.
 QSize BoardWidget::sizeHint() const {
-  const int side = 8 * square_size_ + 2 * Margin();
+  const int square = fit_to_room_ ? kStartSquareSize : square_size_;
+  const int side = 8 * square + 2 * Margin(square);
   return {side, side};
 }
 
-// The window may shrink below the board: the square size follows the
-// window's height, not the other way round.
 QSize BoardWidget::minimumSizeHint() const {
-  const int side = 8 * std::min(square_size_, kSmallestNumberedSquare) + 2 * Margin();
+  const int square = std::min(square_size_, kSmallestNumberedSquare);
+  const int side = 8 * square + 2 * Margin(square);
   return {side, side};
 }
 
-void BoardWidget::showEvent(QShowEvent* event) {
-  // The square size follows the height of the window the board sits in.
-  QWidget* top = window();
-  if (top != watched_window_ && top != this) {
-    if (watched_window_ != nullptr) watched_window_->removeEventFilter(this);
-    watched_window_ = top;
-    watched_window_->installEventFilter(this);
-    if (follow_window_height_) FitWindowHeight(top->height());
-  }
-  QWidget::showEvent(event);
-}
-
-bool BoardWidget::eventFilter(QObject* watched, QEvent* event) {
-  // Start-up sizes the window from the settings; the squares follow once it is done.
-  const bool starting = session_ != nullptr && session_->flags.startup_running;
-  if (watched == watched_window_ && event->type() == QEvent::Resize && follow_window_height_ && !starting)
-    FitWindowHeight(static_cast<QResizeEvent*>(event)->size().height());
-  return QWidget::eventFilter(watched, event);
+void BoardWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitRoom();
 }
 
 // --- Geometry --------------------------------------------------------------------------
@@ -296,6 +306,11 @@ bool BoardWidget::eventFilter(QObject* watched, QEvent* event) {
 QRect BoardWidget::BoardRect() const {
   const int side = 8 * square_size_;
   return {std::max(0, (width() - side) / 2), std::max(0, (height() - side) / 2), side, side};
+}
+
+QRect BoardWidget::LabelledBoardRect() const {
+  const int margin = Margin();
+  return BoardRect().adjusted(-margin, -margin, margin, margin);
 }
 
 QRect BoardWidget::CellRect(GridCell cell) const {
@@ -338,11 +353,13 @@ QFont BoardWidget::NumberFont() const {
   return font;
 }
 
-QFont BoardWidget::LabelFont() const {
+QFont BoardWidget::LabelFont() const { return LabelFont(square_size_); }
+
+QFont BoardWidget::LabelFont(int square_size) const {
   if (edge_font_set_) return edge_font_;
   QFont font = this->font();
   font.setBold(true);
-  font.setPixelSize(std::clamp(square_size_ / 4, 9, 16));
+  font.setPixelSize(std::clamp(square_size / 4, 9, 16));
   return font;
 }
 

@@ -77,12 +77,16 @@ class BoardWidget : public QWidget {
 
   // --- Size --------------------------------------------------------------------------
   int squareSize() const { return square_size_; }
+  // A fixed square size (pictures, tests): the board no longer fits its room.
   void SetSquareSize(int square_size);
-  // Whether the square size follows the height of the top-level window
-  // (it never does while the attached session's start-up runs).
-  void SetFollowWindowHeight(bool follow);
-  // Applies the square size rule for a window `height` pixels high.
-  void FitWindowHeight(int height);
+  // Whether the squares are the largest for which the board and its labels
+  // fit the widget (the default: the main window's board).
+  void SetFitToRoom(bool fit);
+  bool fitsToRoom() const { return fit_to_room_; }
+  // The rectangle of the 64 squares, and of the board with the labels
+  // around it, in widget coordinates.
+  QRect SquaresRect() const { return BoardRect(); }
+  QRect LabelledBoardRect() const;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
@@ -126,11 +130,16 @@ class BoardWidget : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  static constexpr int kSmallestSquare = 8;
+  void ApplySquareSize(int square_size);
+  int SquareSizeFittingRoom(QSize room) const;
+  void FitRoom();
   int Margin() const;
+  int Margin(int square_size) const;
+  QFont LabelFont(int square_size) const;
   QRect BoardRect() const;
   QRect CellRect(GridCell cell) const;
   BoardSquares ShownSquares() const;
@@ -160,8 +169,7 @@ class BoardWidget : public QWidget {
   QFont edge_font_;
   bool edge_font_set_ = false;
   int square_size_ = kStartSquareSize;
-  bool follow_window_height_ = true;
-  QWidget* watched_window_ = nullptr;
+  bool fit_to_room_ = true;
   mutable BoardPictures pictures_;
   MoveSound* sound_ = nullptr;
 

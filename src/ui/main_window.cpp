@@ -4,6 +4,7 @@
 // clash with a member of the endgame caches.
 #include "shell/program.h"
 #include "ui/damexchange_window.h"
+#include "ui/endgame_preparation_window.h"
 
 #include "ui/main_window.h"
 
@@ -27,6 +28,7 @@
 #include "ui/moves_grid.h"
 #include "ui/session_follower.h"
 #include "ui/session_game_files.h"
+#include "velmora_version.h"
 #include "ui/setup_panel.h"
 #include "ui/startup_screen.h"
 
@@ -35,16 +37,18 @@ namespace velmora::ui {
 MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)), adapter_(*this), texts_(std::make_unique<MenuTexts>()) {
   adapter_.SetDialogMode(options_.dialogs);
-  setWindowTitle("Velmora (6.55.0.15)");
+  setWindowTitle(QString::fromUtf8(kCaptionProgram.data(), static_cast<qsizetype>(kCaptionProgram.size())));
   CreateProgram();
   BuildLayout();
   BuildMenus();
   BuildToolBar();
   BuildGamesStatisticsDock();
   BuildAnalysisCommands();
+  BuildDocks();
   BuildTimers();
   qApp->installEventFilter(this);
-  resize(900, 680);
+  resize(1024, 700);
+  RestoreWindowLayout();
   startup_screen_ = new StartupScreen(this);
 }
 
@@ -53,16 +57,23 @@ void MainWindow::BuildLayout() {
   auto* central = new QWidget(this);
   auto* columns = new QHBoxLayout(central);
 
-  // The board with the two clocks above it.
+  // The board with the two clocks above it takes what the panels leave;
+  // the set-up panel and the typed-move field stand beside it while in use.
   auto* board_column = new QVBoxLayout;
   clocks_ = new ClocksPanel(game.texts, central);
   board_column->addWidget(clocks_);
   board_ = new BoardWidget(central);
+  board_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   board_column->addWidget(board_, 1);
   board_column->addWidget(BuildBoardMessage(central));
-  columns->addLayout(board_column, 3);
-  columns->addWidget(BuildSidePanel(), 2);
+  columns->addLayout(board_column, 1);
+  columns->addWidget(BuildBoardSideColumn(central));
   setCentralWidget(central);
+  moves_panel_ = BuildMovesPanel();
+  forecast_ = new ForecastPanel(game.texts, this);
+  forecast_display_ = std::make_unique<ForecastDisplay>(*forecast_);
+  game.SetSearchDisplay(forecast_display_.get());
+  BuildForecastChart(this);
 
   load_progress_ = new LoadProgressPanel(game.texts, this);
   statusBar()->addPermanentWidget(load_progress_, 1);
@@ -72,31 +83,33 @@ void MainWindow::BuildLayout() {
       [this](const std::filesystem::path& file, const std::string& caption) { OnGamesImported(file, caption); });
 }
 
-QWidget* MainWindow::BuildSidePanel() {
+QWidget* MainWindow::BuildBoardSideColumn(QWidget* parent) {
   GameSession& game = program_->session();
-  auto* panel = new QWidget(this);
-  auto* layout = new QVBoxLayout(panel);
+  auto* column = new QWidget(parent);
+  auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
-  setup_panel_ = new SetupPanel(game, panel);
+  setup_panel_ = new SetupPanel(game, column);
   setup_panel_->hide();
   connect(setup_panel_, &SetupPanel::changed, this, &MainWindow::ShowBoardPosition);
   connect(setup_panel_, &SetupPanel::goPressed, this, &MainWindow::SyncWithSession);
   layout->addWidget(setup_panel_);
-  moves_grid_ = new MovesGrid(game.record(), panel);
-  moves_grid_->setFocusPolicy(Qt::NoFocus);
-  layout->addWidget(moves_grid_, 3);
-  BuildRichView(panel);
-  forecast_ = new ForecastPanel(game.texts, panel);
-  forecast_display_ = std::make_unique<ForecastDisplay>(*forecast_);
-  game.SetSearchDisplay(forecast_display_.get());
-  layout->addWidget(forecast_);
-  move_field_ = new MoveInputField(game, panel);
+  move_field_ = new MoveInputField(game, column);
   move_field_->setVisible(false);
   connect(move_field_, &MoveInputField::examined, this, &MainWindow::SyncWithSession);
   layout->addWidget(move_field_);
-  layout->addWidget(BuildForecastChart(panel), 2);
-  // Room for the notation view, the best lines and the forecast chart.
-  layout->addStretch(2);
+  layout->addStretch(1);
+  return column;
+}
+
+// The moves grid, and the rich notation view that stands in its place.
+QWidget* MainWindow::BuildMovesPanel() {
+  auto* panel = new QWidget(this);
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  moves_grid_ = new MovesGrid(program_->session().record(), panel);
+  moves_grid_->setFocusPolicy(Qt::NoFocus);
+  layout->addWidget(moves_grid_, 3);
+  BuildRichView(panel);
   return panel;
 }
 

@@ -1,9 +1,10 @@
-// The main window of the desktop program: the board in the centre, the
-// clocks above it, the moves grid, the forecast and the search info line
-// beside it (room below them for the notation view, the best lines and
-// the forecast chart), the menus and the tool bar. It starts the program at its
-// first show, drives the game session with the four timers and shuts the
-// program down once, whichever way it is closed.
+// The main window of the desktop program: the board with the clocks above
+// it in the centre, taking what room the panels leave; the panels beside it
+// (moves and rich view, forecast, forecast chart, best lines, database
+// moves, games statistics, DamExchange, short analysis list) as docks; the
+// menus and the tool bar. It starts the program at its first show, drives
+// the game session with the four timers and shuts the program down once,
+// whichever way it is closed.
 #pragma once
 
 #include <QMainWindow>
@@ -60,6 +61,7 @@ class SessionFollower;
 class SessionGameFiles;
 class AnalysisCommands;
 class StartupScreen;
+class EndgamePreparationWindow;
 
 struct MainWindowOptions {
   // The program folder; empty: the executable's folder or VELMORA_HOME.
@@ -76,6 +78,13 @@ struct MainWindowOptions {
   // Ends the process after a start that cannot go on (error 3314); the
   // default leaves the event loop with exit code 1.
   std::function<void()> terminate;
+  // The first start of a folder without endgame databases offers to
+  // compute them (the program does; widget tests choose).
+  bool offer_endgame_databases = false;
+  // Threads of that computation (0: all processors but one), and the
+  // pieces the first-start offer computes (0: five; tests take fewer).
+  int preparation_threads = 0;
+  int offer_pieces = 0;
 };
 
 class MainWindow : public QMainWindow {
@@ -100,6 +109,12 @@ class MainWindow : public QMainWindow {
   AnalysisCommands* analysis_commands() const { return analysis_commands_.get(); }
   // The database moves window (F12); null until first opened.
   DatabaseMovesWindow* database_moves() const { return database_moves_; }
+  // The panels beside the board (main_window_docks.cpp), by object name:
+  // "moves_dock", "forecast_dock", "forecast_chart_dock", "best_lines_dock",
+  // "database_moves_dock", "games_statistics_dock", "damexchange_dock",
+  // "short_analysis_dock".
+  QDockWidget* panel_dock(const char* name) const;
+  const std::vector<QDockWidget*>& panel_docks() const { return panel_docks_; }
   bool shut_down() const { return shut_down_; }
 
   // Runs the start-up sequence (the first show does it too).
@@ -144,9 +159,20 @@ class MainWindow : public QMainWindow {
   // Layout (main_window.cpp).
   void BuildLayout();
   void BuildTimers();
-  QWidget* BuildSidePanel();
+  QWidget* BuildMovesPanel();
+  QWidget* BuildBoardSideColumn(QWidget* parent);
+  // The panels as docks, their first arrangement and the kept one.
+  QDockWidget* AddPanelDock(const char* name, QWidget* content, const std::function<void()>& closed);
+  void BuildDocks();
+  void ArrangeFirstLayout();
+  void ShareFirstHeights();
+  void RelabelDocks();
+  void RestoreWindowLayout();
+  void KeepOnScreen();
+  void SaveWindowLayout() const;
   // Life cycle.
   void CreateProgram();
+  void DrawBeforeStartUp();
   void ApplyStartSettings();
   // The window's own menu states and places, for the settings file.
   void CollectWindowSettings(Settings& settings) const;
@@ -180,6 +206,9 @@ class MainWindow : public QMainWindow {
   void ShowAbout();
   void ShowStatistics();
   void ShowSetTime();
+  // Options -> "Table size (MB)..." (main_window_table_size.cpp).
+  void BuildTableSizeItem(QMenu* options);
+  void ChooseTableSize();
   bool HandleKey(QKeyEvent* event);
   // The board's looks.
   void RotateBoard();
@@ -202,7 +231,8 @@ class MainWindow : public QMainWindow {
   void RefreshRichView();
   bool RichViewOpen() const;
   // The database moves window (main_window_database_moves.cpp).
-  void ShowDatabaseMoves();
+  // F12 brings it to the front; at start it keeps its place among the tabs.
+  void ShowDatabaseMoves(bool to_front = true);
   void RefreshDatabaseMoves();
   // Open at start when it was open at the last exit, where it stood.
   void RestoreDatabaseMoves(const Settings& settings);
@@ -247,7 +277,18 @@ class MainWindow : public QMainWindow {
   DamExchangeWindow* ShowDamExchange();
   DamExchangeWindow* damexchange_window() const { return damexchange_.get(); }
 
+  // The endgame databases computed by the program
+  // (main_window_endgame_preparation.cpp): the window of the first start
+  // or of Options, null until shown.
+  EndgamePreparationWindow* endgame_preparation() const { return endgame_preparation_.get(); }
+  void ShowEndgamePreparation(int max_pieces);
+
  private:
+  void BuildEndgamePreparationItem(QMenu* options);
+  void RelabelEndgamePreparationItem();
+  void OfferEndgameDatabasesAtFirstStart();
+  // Opens the new files once the engine is idle.
+  void PutInNewEndgameDatabases();
   QWidget* BuildForecastChart(QWidget* parent);
   void BuildEngineWindowItems(QMenu* view);
   void RefreshEngineWindows();
@@ -288,6 +329,20 @@ class MainWindow : public QMainWindow {
   GamesExportHook games_export_hook_;
   DatabaseMovesWindow* database_moves_ = nullptr;
 
+  // The docks of the panels beside the board.
+  QWidget* moves_panel_ = nullptr;
+  QMenu* panels_menu_ = nullptr;
+  std::vector<QDockWidget*> panel_docks_;
+  QDockWidget* moves_dock_ = nullptr;
+  QDockWidget* forecast_dock_ = nullptr;
+  QDockWidget* chart_dock_ = nullptr;
+  QDockWidget* best_lines_dock_ = nullptr;
+  QDockWidget* database_moves_dock_ = nullptr;
+  QDockWidget* damexchange_dock_ = nullptr;
+  QDockWidget* short_analysis_dock_ = nullptr;
+  // Whether the window took its place from the layout file at this start.
+  bool layout_restored_ = false;
+
   QTimer controller_timer_;
   QTimer undo_repeat_timer_;
   QTimer clock_timer_;
@@ -299,6 +354,10 @@ class MainWindow : public QMainWindow {
   StudyTools study_tools_;
   ForecastChartView* chart_ = nullptr;
   BestLinesWindow* best_lines_ = nullptr;
+  // No settings file was in the folder before this start.
+  bool first_start_ = false;
+  QAction* compute_endgames_ = nullptr;
+  std::unique_ptr<EndgamePreparationWindow> endgame_preparation_;
   // Last of the members: its game flow goes before the program's session.
   std::unique_ptr<DamExchangeWindow> damexchange_;
 };

@@ -10,6 +10,7 @@
 #include "ui/damexchange_window.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QMenu>
 
 #include "control/game_session.h"
@@ -45,9 +46,12 @@ void MainWindow::BuildEngineWindowItems(QMenu* view) {
     if (game != nullptr && game->settings.bestlines) {
       ShowBestLinesWindow();
     } else {
-      best_lines_->hide();
+      best_lines_dock_->hide();
     }
   });
+  // Every panel beside the board, to show again one that was closed.
+  panels_menu_ = view->addMenu("Panels");
+  panels_menu_->setObjectName("panels");
   QAction* damexchange = view->addAction("Damexchange");
   damexchange->setObjectName("Damexchange");
   connect(damexchange, &QAction::triggered, this, &MainWindow::ShowDamExchange);
@@ -65,21 +69,25 @@ void MainWindow::ShowBestLinesWindow() {
   GameSession* game = session();
   if (game == nullptr) return;
   best_lines_->SetCaption(TextOf(game->texts, kBestLinesCaptionEntry));
+  best_lines_dock_->show();
+  best_lines_dock_->raise();
   RefreshEngineWindows();
-  if (!best_lines_->isVisible()) {
-    // Under the main window, as at start.
-    best_lines_->move(geometry().left(), frameGeometry().bottom() + 1);
-    best_lines_->show();
-  }
-  best_lines_->raise();
 }
 
 DamExchangeWindow* MainWindow::ShowDamExchange() {
   GameSession* game = session();
   if (game == nullptr || shut_down_) return nullptr;
-  if (!damexchange_) damexchange_ = std::make_unique<DamExchangeWindow>(*game, this);
+  if (!damexchange_) {
+    damexchange_ = std::make_unique<DamExchangeWindow>(*game, this);
+    delete damexchange_dock_->widget();
+    damexchange_dock_->setWidget(damexchange_.get());
+    // The window's caption says whom it is connected to: the dock shows it.
+    connect(damexchange_.get(), &QWidget::windowTitleChanged, damexchange_dock_, &QDockWidget::setWindowTitle);
+  }
   // A peer's GAMEEND is judged with the databases the engine plays with.
   damexchange_->link().SetEndgameFiles(program_ ? program_->endgame_files() : nullptr);
+  damexchange_dock_->show();
+  damexchange_dock_->raise();
   damexchange_->Open();
   return damexchange_.get();
 }
@@ -90,7 +98,9 @@ void MainWindow::RefreshEngineWindows() {
   // The information panel counts from the side shown at the bottom.
   game->engine().settings().report.panel_side = white_at_bottom(game->play.rotated) ? kWhite : kBlack;
   chart_->ShowChart(forecast_chart_of(*game));
-  if (best_lines_->isVisible()) best_lines_->ShowView(best_lines_view(*game), game->play.rotated);
+  // The chart hides itself while it has nothing to draw: so does its dock.
+  chart_dock_->setVisible(!chart_->isHidden());
+  if (!best_lines_dock_->isHidden()) best_lines_->ShowView(best_lines_view(*game), game->play.rotated);
 }
 
 }  // namespace velmora::ui

@@ -28,7 +28,6 @@ namespace velmora::ui {
 namespace {
 
 constexpr int kRetryAfterSearchMs = 100;
-constexpr int kGamesDbEntry = 1380;  // "Games DB"
 
 QAction* GamesDbItem(QMenu* menu, MenuTexts& texts, const char* name, CaptionText caption, bool checkable = false) {
   QAction* action = menu->addAction(QString::fromUtf8(name));
@@ -56,14 +55,8 @@ void MainWindow::BuildGamesDbMenu(QMenu* menu) {
 
 void MainWindow::BuildGamesStatisticsDock() {
   GameSession& game = program_->session();
+  // Its dock is made with the other panels' (BuildDocks).
   position_statistics_ = new PositionStatisticsPanel(program_->games_db(), game.texts, this);
-  games_statistics_dock_ = new QDockWidget(this);
-  games_statistics_dock_->setObjectName("games_statistics_dock");
-  games_statistics_dock_->setWindowTitle(TextOf(game.texts, kGamesDbEntry));
-  games_statistics_dock_->setWidget(position_statistics_);
-  games_statistics_dock_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-  addDockWidget(Qt::RightDockWidgetArea, games_statistics_dock_);
-  games_statistics_dock_->hide();
 }
 
 GamesBrowserWindow* MainWindow::GamesBrowser() {
@@ -143,7 +136,13 @@ void MainWindow::RefreshGamesStatistics() {
   const bool on = game->settings.games_db;
   games_db_switch_->setChecked(on);
   if (position_statistics_->switch_on() != on) position_statistics_->SetSwitchOn(on);
-  games_statistics_dock_->setVisible(on && program_->games_db().games_count() > 0);
+  const bool shown = on && program_->games_db().games_count() > 0;
+  // Brought to the front when it appears: it may be a tab behind another panel.
+  if (shown && games_statistics_dock_->isHidden()) {
+    games_statistics_dock_->show();
+    games_statistics_dock_->raise();
+  }
+  games_statistics_dock_->setVisible(shown);
   if (!on) return;
   position_statistics_->Refresh(game->board(), game->side_to_move(), game->flags.analysis_running,
                                 game->play.notation);

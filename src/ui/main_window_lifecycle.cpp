@@ -5,9 +5,13 @@
 // clash with a member of the endgame caches.
 #include "shell/program.h"
 #include "ui/damexchange_window.h"
+#include "ui/endgame_preparation_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStatusBar>
@@ -15,8 +19,10 @@
 #include <QToolBar>
 
 #include "control/best_lines.h"
+#include "control/controller_tick.h"
 #include "control/game_session.h"
 #include "shell/board_view.h"
+#include "shell/endgame_preparation.h"
 #include "shell/program_folder.h"
 #include "ui/analysis_commands.h"
 #include "ui/board_widget.h"
@@ -32,6 +38,7 @@ namespace velmora::ui {
 
 MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
+  endgame_preparation_.reset();  // its threads end first
   StopTimers();
   // The widgets that show the game go before the program that owns it:
   // Qt would delete them only after the members, and the board still
@@ -40,6 +47,10 @@ MainWindow::~MainWindow() {
   follower_.reset();
   board_->AttachSession(nullptr);
   delete takeCentralWidget();
+  // The panels too; the DamExchange window is its member's to delete.
+  if (damexchange_) damexchange_->setParent(nullptr);
+  for (QDockWidget* dock : panel_docks_) delete dock;
+  panel_docks_.clear();
   statusBar()->removeWidget(load_progress_);
   delete load_progress_;
 }
@@ -49,20 +60,44 @@ GameSession* MainWindow::session() const { return started_ ? &program_->session(
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   // The first activation starts the program, once the window is on screen.
-  if (!started_) QTimer::singleShot(0, this, &MainWindow::StartUp);
+  if (!started_) {
+    startup_screen_->show();
+    QTimer::singleShot(0, this, &MainWindow::StartUp);
+  }
+}
+
+// Start-up runs on this thread and paints nothing while it works: the
+// start-up screen and the empty window are drawn first, for a short while
+// at most (a window system that never shows them does not hold the start).
+void MainWindow::DrawBeforeStartUp() {
+  constexpr int kMostWaitMs = 400;
+  startup_screen_->show();
+  QElapsedTimer waited;
+  waited.start();
+  const auto exposed = [](QWidget* widget) {
+    return widget->windowHandle() != nullptr && widget->windowHandle()->isExposed();
+  };
+  while (waited.elapsed() < kMostWaitMs && !(exposed(startup_screen_) && (!isVisible() || exposed(this))))
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+  startup_screen_->repaint();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void MainWindow::CreateProgram() {
   ProgramOptions options;
   options.arguments = options_.arguments;
   program_folder_ = options_.folder.empty() ? program_folder() : options_.folder;
+  first_start_ = first_start_of(program_folder_);
   options.folder = program_folder_;
   options.most_table_entries = options_.most_table_entries;
   options.physical_memory_mib = options_.physical_memory_mib;
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     options.screen = ScreenSize{screen->geometry().width(), screen->geometry().height()};
   program_ = std::make_unique<Program>(options, adapter_, clock_);
-  program_->hooks.collect_window_settings = [this](Settings& settings) { CollectWindowSettings(settings); };
+  program_->hooks.collect_window_settings = [this](Settings& settings) {
+    CollectWindowSettings(settings);
+    if (program_->session().settings.save_on_exit) SaveWindowLayout();
+  };
   program_->hooks.close_window = [this] {
     shut_down_ = true;
     close();
@@ -81,11 +116,16 @@ void MainWindow::StartUp() {
   if (started_) return;
   started_ = true;
   board_->AttachSession(&program_->session());
-  startup_screen_->show();
-  startup_screen_->repaint();  // start-up runs before the event loop paints
+  DrawBeforeStartUp();
   const StartupReport& report = velmora::StartUp(*program_);
   startup_screen_->close();
-  if (report.folder_ok && !report.out_of_memory) ApplyStartSettings();
+  if (report.folder_ok && !report.out_of_memory) {
+    ApplyStartSettings();
+    // A game file opened with the program from the file manager.
+    if (const std::optional<std::filesystem::path> file = GameFileArgument(options_.arguments))
+      LoadRequest(program_->session(), *file, false);
+    QTimer::singleShot(0, this, &MainWindow::OfferEndgameDatabasesAtFirstStart);
+  }
   // A folder that is not ours still gets its first tick: it shows error
   // 3314 and ends the program without touching the files.
   controller_timer_.start();
@@ -109,13 +149,28 @@ void MainWindow::ApplyStartSettings() {
     actions_.sound->setEnabled(false);
   }
   board_->SetLook(board_look_from(settings, board_->pictureCount(), board_->backgroundCount()));
-  move(settings.left, settings.top);
-  resize(width(), settings.board_size);
-  board_->SetFollowWindowHeight(true);
+  // Without a kept layout (the first start) the window stands where the
+  // settings say, as high as they say.
+  if (!layout_restored_) {
+    move(settings.left, settings.top);
+    resize(width(), settings.board_size);
+    KeepOnScreen();
+  }
   ApplyLanguage();
   SyncWithSession();
-  if (best_lines_shown_at_start(game)) ShowBestLinesWindow();
+  if (best_lines_shown_at_start(game)) {
+    ShowBestLinesWindow();
+  } else {
+    best_lines_dock_->hide();
+  }
   RestoreDatabaseMoves(settings);
+  // A connection or an analysis is never under way at start.
+  damexchange_dock_->hide();
+  short_analysis_dock_->hide();
+  if (!layout_restored_) {
+    moves_dock_->raise();  // the moves in front of the database moves
+    ShareFirstHeights();
+  }
   ConnectGamesExport();
 }
 
@@ -132,6 +187,7 @@ void MainWindow::CollectWindowSettings(Settings& settings) const {
   settings.history_of_moves = kept.history_of_moves;
   settings.bestlines = kept.bestlines;
   settings.dxp_accept_remote = kept.dxp_accept_remote;
+  settings.table_size_mb = kept.table_size_mb;
   settings.view_of_tool_bar = kept.view_of_tool_bar;
   store_board_look(board_->look(), settings);
   settings.path_file = kept.path_file;

@@ -30,6 +30,7 @@
 #include "control/undo_repeat.h"
 #include "analysis/study_material.h"
 #include "shell/board_view.h"
+#include "shell/preparation_texts.h"
 #include "shell/system_info.h"
 #include "ui/analysis_commands.h"
 #include "ui/board_widget.h"
@@ -46,6 +47,7 @@
 #include "ui/set_time_dialog.h"
 #include "ui/setup_panel.h"
 #include "ui/tool_icons.h"
+#include "velmora_version.h"
 
 namespace velmora::ui {
 
@@ -241,6 +243,8 @@ void MainWindow::BuildMenus() {
   a.search_in_db = Item(options, t, "SearchinBD", {1945}, true);
   a.adv_search_in_db = Item(options, t, "AdvsearchinBD", {1950}, true);
   a.endgames_db = Item(options, t, "endgamesDB", {630}, true);
+  BuildTableSizeItem(options);
+  BuildEndgamePreparationItem(options);
   const std::array<std::pair<QAction*, bool DatabaseSwitches::*>, 4> switches = {
       {{a.selfteaching, &DatabaseSwitches::selfteaching},
        {a.search_in_db, &DatabaseSwitches::search_in_db},
@@ -337,7 +341,7 @@ void MainWindow::BuildMenus() {
 
   // The database moves window.
   connect(Item(view, t, "View_Databases_Moves", {960, nullptr, "F12"}), &QAction::triggered, this,
-          &MainWindow::ShowDatabaseMoves);
+          [this] { ShowDatabaseMoves(); });
 
   BuildEngineWindowItems(view);
 
@@ -384,8 +388,10 @@ void MainWindow::ApplyLanguage() {
   forecast_->Relabel();
   setup_panel_->Relabel();
   load_progress_->Relabel();
+  RelabelDocks();
   if (games_browser_ != nullptr) games_browser_->Relabel();
   RelabelOwnWindows();
+  RelabelEndgamePreparationItem();
   if (session() != nullptr) RebuildCaption(*session());
 }
 
@@ -575,8 +581,10 @@ void MainWindow::ToggleSound() {
 void MainWindow::ShowAbout() {
   GameSession* game = session();
   const InterfaceTexts texts = game != nullptr ? game->texts : InterfaceTexts{};
-  QString text = "VELMORA. Version 6.55.0.14 " + FromUtf8(texts.Text(BaseOf(600))) + "\n";
+  QString text = "VELMORA. " + FromUtf8(kVersionWords) + " " + FromUtf8(texts.Text(BaseOf(600))) + "\n";
   text += QString::fromStdString(operating_system_text()) + "  " + QString::number(processor_count()) + "CPU\n";
+  text += FromUtf8(preparation_text(PreparationText::ProgramFolder, texts.language())) +
+          QString::fromStdString(program_folder_.string()) + "\n";
   static const std::vector<UnusableEndgameFile> kNone;
   text += EndgameFilesText(program_folder_, texts, program_ != nullptr ? program_->unusable_endgame_files() : kNone);
   adapter_.Inform("About VELMORA", text.toStdString());

@@ -8,6 +8,7 @@
 #include "shell/program.h"
 
 #include <QBoxLayout>
+#include <QDockWidget>
 #include <QPlainTextEdit>
 
 #include "control/game_session.h"
@@ -33,6 +34,11 @@ void MainWindow::ShowRichView() {
   rich_view_->SetNotation(game->play.notation);
   moves_grid_->hide();
   rich_view_->show();
+  // Its panel may be closed or a tab behind another.
+  if (moves_dock_ != nullptr) {
+    moves_dock_->show();
+    moves_dock_->raise();
+  }
   rich_view_->Open();
 }
 

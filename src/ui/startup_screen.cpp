@@ -6,6 +6,8 @@
 #include <QRadialGradient>
 #include <QScreen>
 
+#include "velmora_version.h"
+
 namespace velmora::ui {
 
 namespace {
@@ -42,7 +44,7 @@ StartupScreen::StartupScreen(QWidget* parent) : QWidget(parent, Qt::SplashScreen
   if (const QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
 }
 
-QString StartupScreen::NameLine() { return "VELMORA Version 6.55.0.14 "; }
+QString StartupScreen::NameLine() { return "VELMORA " + QString::fromUtf8(kVersionWords.data(), kVersionWords.size()) + " "; }
 
 void StartupScreen::paintEvent(QPaintEvent*) {
   QPainter painter(this);

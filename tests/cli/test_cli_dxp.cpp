@@ -375,38 +375,3 @@ TEST(CliDxp, EachGameIsAppendedAsItEndsAndSigtermKeepsTheRunningOne) {
 
 }  // namespace
 }  // namespace velmora
-
-namespace velmora {
-namespace {
-
-// Two copies of the program meet through the match's referee: each game
-// reported, both colours of the opening played, the figures printed.
-TEST(CliMatch, TwoCopiesPlayEachOpeningWithBothColours) {
-  TemporaryFolder folder;
-  const std::filesystem::path openings = folder.path() / "openings.txt";
-  {
-    std::ofstream file(openings);
-    file << "# one opening\n1. 22-18 11-15 2. 18x11 8x15\n";
-  }
-  const std::string engine = velmora::testing::CliPath() + " --home " + folder.path().string();
-  const std::string pdn = (folder.path() / "match.pdn").string();
-  const testing::CliOutput output = RunCli("match --engine-a \"" + engine + "\" --engine-b \"" + engine +
-                                           "\" --games 2 --movetime 20 --openings " + openings.string() +
-                                           " --sprt 0,10 --out " + pdn);
-  ASSERT_EQ(output.exit_code, 0) << output.text;
-  EXPECT_NE(output.text.find("game 1/2 white engine A opening 1: "), std::string::npos) << output.text;
-  EXPECT_NE(output.text.find("game 2/2 white engine B opening 1: "), std::string::npos) << output.text;
-  EXPECT_NE(output.text.find("\nelo "), std::string::npos) << output.text;
-  EXPECT_NE(output.text.find("\nsprt elo0 0.0 elo1 10.0 llr "), std::string::npos) << output.text;
-  int wins = -1, draws = -1, losses = -1;
-  const std::size_t score = output.text.find("score A ");
-  ASSERT_NE(score, std::string::npos) << output.text;
-  ASSERT_EQ(std::sscanf(output.text.c_str() + score, "score A %d-%d-%d", &wins, &draws, &losses), 3);
-  EXPECT_EQ(wins + draws + losses, 2);
-  const std::string games = ReadFile(pdn);
-  EXPECT_NE(games.find("[Round \"2\"]"), std::string::npos) << games;
-  EXPECT_NE(games.find("[FEN \"W:"), std::string::npos) << games;
-}
-
-}  // namespace
-}  // namespace velmora

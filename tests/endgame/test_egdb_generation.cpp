@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <algorithm>
 
 #include "endgame/egdb_verification.h"
@@ -133,6 +135,28 @@ TEST(GeneratedFiles, AFailedRunLeavesNoFile) {
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
   options.max_pieces = 9;
   EXPECT_FALSE(GenerateEndgameDatabase(options).ok);
+}
+
+TEST(GeneratedFiles, AStoppedRunWritesNothingAndTheEstimateMatchesAWholeRun) {
+  testing::TemporaryFolder folder;
+  GenerationOptions options;
+  options.folder = folder.path();
+  options.max_pieces = 3;
+  std::atomic<bool> stop{true};
+  options.stop = &stop;
+  const GenerationResult stopped = GenerateEndgameDatabase(options);
+  EXPECT_FALSE(stopped.ok);
+  EXPECT_TRUE(stopped.stopped);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+
+  // The size shown before a run is the size of what it writes.
+  stop = false;
+  const GenerationEstimate estimate = EstimateGeneration(options);
+  const GenerationResult whole = GenerateEndgameDatabase(options);
+  ASSERT_TRUE(whole.ok) << whole.error;
+  EXPECT_EQ(estimate.positions, whole.positions);
+  EXPECT_EQ(estimate.file_bytes,
+            std::filesystem::file_size(whole.flat_file) + std::filesystem::file_size(whole.distance_file));
 }
 
 TEST(GenerationSchedule, EveryClassComesAfterTheClassesItsMovesReach) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 #include "support/board_diagram.h"
@@ -179,6 +180,39 @@ TEST(TranspositionTableAllocation, FailureIsReportedWithItsNumber) {
   EXPECT_TRUE(protocol.Contains(" ERROR 1426 memory allocated  trans_limit_const=3500 total_memory1=90000"));
   EXPECT_FALSE(table.Probe(Position::Initial(), kWhite, 0).found);  // an empty table answers nothing
   EXPECT_EQ(table.Store(Position::Initial(), kWhite, 0, 1, 0, 2, 1, 3), TranspositionTable::StoreOutcome::Skipped);
+}
+
+// Resident memory of this process in bytes (Linux), 0 when unknown.
+std::uint64_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::uint64_t pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * 4096;
+}
+
+TEST(TranspositionTableAllocation, AFreshOrClearedTableTakesNoMemoryUntilTheSearchWrites) {
+  RecordingProtocol protocol;
+  TranspositionTable table;
+  constexpr std::uint64_t kEntries = 12'000'000;  // about 230 MB
+  const std::uint64_t before = ResidentBytes();
+  ASSERT_TRUE(table.Allocate(kEntries, protocol).ok);
+  table.Clear();  // start-up and every new game clear it before the first search
+  table.BeginDecision();
+  const std::uint64_t table_bytes = kEntries * (TranspositionTable::kEntryBytes + 1);
+  if (before > 0) {
+    EXPECT_LT(ResidentBytes() - before, table_bytes / 4) << "allocating or clearing touched the pages";
+  }
+
+  // Once written to, clearing still frees every slot.
+  const Position start = Position::Initial();
+  table.Store(start, kWhite, -10, 10, 5, 5, 3, 7);
+  ASSERT_TRUE(table.Probe(start, kWhite, 0).found);
+  table.Clear();
+  EXPECT_FALSE(table.Probe(start, kWhite, 0).found);
+  EXPECT_EQ(table.used_count(), 0u);
+  table.Store(start, kBlack, -10, 10, 5, 5, 3, 7);
+  table.Clear();
+  EXPECT_FALSE(table.Probe(start, kBlack, 0).found);
 }
 
 }  // namespace

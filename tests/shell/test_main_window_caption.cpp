@@ -17,15 +17,15 @@ TEST(MainWindowCaption, ShowsLevelModelAndTimeControl) {
   };
   const Case cases[] = {
       {{Level::Hard, Model::Usual, true, 60000, 1500}, Language::English,
-       "Velmora (6.55.0.15)  Hard.  Time for game 01:00"},
+       "Velmora (6.55.0.14)  Hard.  Time for game 01:00"},
       {{Level::Medium, Model::Analytic, false, 60000, 1500}, Language::English,
-       "Velmora (6.55.0.15)  Medium!  Analitic   Time per move 1.500"},
+       "Velmora (6.55.0.14)  Medium!  Analitic   Time per move 1.500"},
       {{Level::Easy, Model::Tournament, true, 5400000, 1500}, Language::English,
-       "Velmora (6.55.0.15)  Easy!  Tournament   Time for game 1:30:00"},
+       "Velmora (6.55.0.14)  Easy!  Tournament   Time for game 1:30:00"},
       {{Level::Hard, Model::Usual, false, 60000, 65000}, Language::Russian,
-       "Velmora (6.55.0.15)  Сложный.  Время на ход 01:05.000"},
+       "Velmora (6.55.0.14)  Сложный.  Время на ход 01:05.000"},
       {{Level::Easy, Model::Analytic, false, 60000, 5000}, Language::French,
-       "Velmora (6.55.0.15)  Facile!  Analytique   Temps par coup 5.000"},
+       "Velmora (6.55.0.14)  Facile!  Analytique   Temps par coup 5.000"},
   };
   for (const Case& c : cases) EXPECT_EQ(MainWindowCaption(c.state, InterfaceTexts(c.language)), c.caption);
 }

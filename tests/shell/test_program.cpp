@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -42,13 +43,14 @@ struct ProgramRun {
   int windows_closed = 0;
   int terminations = 0;
 
-  explicit ProgramRun(const std::filesystem::path& folder, std::vector<std::string> arguments = {}) {
+  explicit ProgramRun(const std::filesystem::path& folder, std::vector<std::string> arguments = {},
+                      std::uint64_t most_table_entries = 1u << 15) {
     ProgramOptions options;
     options.folder = folder;
     options.arguments = std::move(arguments);
     options.screen = ScreenSize{1024, 768};
     options.physical_memory_mib = 2000;
-    options.most_table_entries = 1u << 15;
+    options.most_table_entries = most_table_entries;
     options.random_seed = 1;
     program = std::make_unique<Program>(options, window, clock);
     program->hooks.close_window = [this] { ++windows_closed; };
@@ -79,7 +81,7 @@ TEST_F(ProgramTest, StartUpClaimsTheFolderAndShutDownKeepsSettingsAndProtocol) {
   EXPECT_EQ(run->engine().table().capacity(), 1u << 15) << "sized at the opening, within the test's bound";
   // The caption of the level, model and time control closes the start.
   ASSERT_FALSE(run.window.captions.empty());
-  EXPECT_EQ(run.window.captions.back().rfind("Velmora (6.55.0.15)  Hard.", 0), 0u) << run.window.captions.back();
+  EXPECT_EQ(run.window.captions.back().rfind("Velmora (6.55.0.14)  Hard.", 0), 0u) << run.window.captions.back();
   // A new game stands on the board.
   EXPECT_EQ(run->session().record().npxoda, 1);
   EXPECT_EQ(ReadFile(File("Velmora.ini")).find("Board_size"), std::string::npos) << "written at exit only";
@@ -246,6 +248,28 @@ TEST_F(ProgramTest, TheGiveawayToggleEndsTheRunAndTheNextStartPlaysGiveaway) {
   EXPECT_TRUE(next->engine().giveaway());
   EXPECT_TRUE(next->settings().giveaway);
   EXPECT_NE(ReadFile(File("protocol.vmr")).find("Velmora-Giveaway Version 6.55.0.14 "), std::string::npos);
+}
+
+TEST_F(ProgramTest, TheTableSizeChosenInTheSettingsIsUsedAtStartAndKept) {
+  constexpr std::uint64_t kNoBound = 0;
+  const std::uint64_t one_mb_entries = (1u << 20) / (TranspositionTable::kEntryBytes + 1);
+  {
+    std::ofstream(File("Velmora.ini")) << "[Options]\nTable_size_MB=1\n";
+    ProgramRun run(folder_.path(), {}, kNoBound);
+    ASSERT_TRUE(StartUp(*run).folder_ok);
+    EXPECT_EQ(run->engine().table().capacity(), one_mb_entries);
+    ShutDown(*run);
+    EXPECT_NE(ReadFile(File("Velmora.ini")).find("Table_size_MB=1\n"), std::string::npos);
+  }
+  // A negative size is the automatic one, which the test bounds.
+  std::ofstream(File("Velmora.ini")) << "[Options]\nTable_size_MB=-3\n";
+  ProgramRun run(folder_.path());
+  ASSERT_TRUE(StartUp(*run).folder_ok);
+  EXPECT_EQ(run->engine().table().capacity(), 1u << 15);
+  EXPECT_EQ(run->settings().table_size_mb, 0);
+  // A size beyond the memory the program allows itself takes half of that memory.
+  EXPECT_EQ(table_entries_for_chosen_size(1 << 20, 1000), std::int64_t{500} * (1 << 20) / 19);
+  EXPECT_EQ(table_entries_for_chosen_size(64, 1000), static_cast<std::int64_t>(64) * (1 << 20) / 19);
 }
 
 class GamesDbAtExitTest : public ProgramTest {

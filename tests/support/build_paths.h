@@ -14,4 +14,7 @@ const std::string& TestDataFolder();
 // The velmora-cli binary built beside the tests.
 const std::string& CliPath();
 
+// The misbehaving DamExchange engine of the match tests (fake_engine.cpp).
+const std::string& FakeEnginePath();
+
 }  // namespace velmora::testing

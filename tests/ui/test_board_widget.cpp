@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "control/controller_tick.h"
@@ -137,25 +138,44 @@ TEST(BoardWidget, RotatingTwiceRestoresEveryLabel) {
   EXPECT_TRUE(board.LabelTexts()[32].isEmpty());
 }
 
-TEST(BoardWidget, TheSquaresFollowTheWindowHeight) {
+TEST(BoardWidget, TheBoardAndItsLabelsFillTheRoomWithoutBeingCut) {
   QWidget window;
+  auto* layout = new QVBoxLayout(&window);
   auto* board = new BoardWidget(&window);
-  QSignalSpy changes(board, &BoardWidget::squareSizeChanged);
-  window.resize(800, 600);
+  layout->addWidget(board);
   window.show();
+  struct Case {
+    QSize window;
+    bool labels;
+  };
+  const Case cases[] = {{{300, 300}, true}, {{800, 600}, true}, {{1200, 1000}, true}, {{1000, 330}, true},
+                        {{330, 900}, true}, {{800, 600}, false}};
+  int previous_square = 0;
+  for (const Case& c : cases) {
+    board->SetEdgeLabelsShown(c.labels);
+    window.resize(c.window);
+    QApplication::processEvents();
+    const QRect labelled = board->LabelledBoardRect();
+    EXPECT_TRUE(board->rect().contains(labelled)) << c.window.width() << "x" << c.window.height();
+    EXPECT_EQ(labelled.width(), labelled.height());
+    // The room's shorter side is used up to less than a square's width.
+    const int room = std::min(board->width(), board->height());
+    EXPECT_GT(labelled.width() + 8, room) << c.window.width() << "x" << c.window.height();
+    if (c.window == QSize(1200, 1000)) {
+      EXPECT_GT(board->squareSize(), previous_square);
+    }
+    previous_square = board->squareSize();
+  }
+  // Labels take a band that the squares give up.
+  board->SetEdgeLabelsShown(true);
   QApplication::processEvents();
-  EXPECT_EQ(board->squareSize(), 47);
-  window.resize(1200, 1000);
-  QApplication::processEvents();
-  EXPECT_EQ(board->squareSize(), 57);
-  EXPECT_GT(board->sizeHint().height(), 8 * 57);  // the board and the labels around it
-  EXPECT_GE(changes.count(), 2);
+  EXPECT_LT(board->squareSize(), previous_square);
 
-  // During start-up the window's height is left alone.
-  board->SetFollowWindowHeight(false);
-  window.resize(800, 600);
+  // A fixed square size (the pictures of the best lines) stays put.
+  board->SetSquareSize(40);
+  window.resize(900, 900);
   QApplication::processEvents();
-  EXPECT_EQ(board->squareSize(), 57);
+  EXPECT_EQ(board->squareSize(), 40);
 }
 
 TEST(BoardWidget, ClickClickAndDragAndDropMovesReachTheGameRecord) {

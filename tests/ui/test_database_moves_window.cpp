@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
+#include <QDockWidget>
 #include <gtest/gtest.h>
 
 #include "control/game_session.h"
@@ -115,8 +116,10 @@ TEST_F(DatabaseMovesWindowTest, TheMenuItemOpensItAndAnEmptyPositionSaysSo) {
 TEST_F(DatabaseMovesWindowTest, OpensAtStartWhenItWasOpenAtTheLastExit) {
   // Open by default at the first start.
   ASSERT_NE(window_->database_moves(), nullptr);
-  EXPECT_TRUE(window_->database_moves()->isVisible());
-  window_->database_moves()->hide();
+  EXPECT_TRUE(window_->database_moves()->isVisibleTo(window_.get()));
+  QDockWidget* dock = window_->panel_dock("database_moves_dock");
+  ASSERT_NE(dock, nullptr);
+  dock->close();  // its close button
   window_->close();
   ASSERT_TRUE(window_->shut_down());
   EXPECT_NE(testing::ReadFile(folder_ / "Velmora.ini").find("F12_active=0"), std::string::npos);

@@ -23,6 +23,7 @@
 #include <QScatterSeries>
 #include <QTcpSocket>
 #include <QTest>
+#include <QDockWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -126,9 +127,9 @@ TEST(BestLinesWindow, CtrlFourShowsTheEnginesLastForecast) {
   desk.Trigger("QUARNELYou2");
   ASSERT_TRUE(desk.WaitFor([&] { return !desk.session().flags.engine_thinking && !desk.session().flags.engine_to_move; }));
   BestLinesWindow* best = desk.window->best_lines_window();
-  best->hide();
+  desk.window->panel_dock("best_lines_dock")->close();
   QTest::keyClick(desk.window.get(), Qt::Key_4, Qt::ControlModifier);
-  EXPECT_TRUE(best->isVisible());
+  EXPECT_TRUE(best->isVisibleTo(desk.window.get()));
   EXPECT_EQ(best->line_label()->text().toStdString(), desk.session().display.best_line);
   EXPECT_EQ(best->line_label()->textFormat(), Qt::PlainText);
   EXPECT_FALSE(best->final_board()->isHidden());  // the position at the end of the forecast
@@ -156,7 +157,7 @@ TEST(DamExchangeWindow, PlaysAListeningPeerAndShowsItsChatAsPlainText) {
   desk.Trigger("Damexchange");
   DamExchangeWindow* window = desk.window->damexchange_window();
   ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->isVisibleTo(desk.window.get()));
   EXPECT_EQ(window->windowTitle(), "damexchange");
   EXPECT_FALSE(window->accept_remote_box()->isChecked());  // the loopback address unless chosen
   EXPECT_TRUE(window->request_panel()->isHidden());
