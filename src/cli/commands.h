@@ -20,6 +20,7 @@ int RunGo(Arguments& arguments);
 int RunBench(Arguments& arguments);
 int RunText(Arguments& arguments);
 int RunSelfplay(Arguments& arguments);
+int RunTune(Arguments& arguments);
 int RunPdn(Arguments& arguments);
 int RunPdnShow(Arguments& arguments);
 int RunDxp(Arguments& arguments);

@@ -38,4 +38,12 @@ int TakeDepth(Arguments& arguments, int maximum) {
   return static_cast<int>(depth);
 }
 
+Level TakeLevel(Arguments& arguments) {
+  const std::string name = arguments.TakeOption("--level").value_or("hard");
+  if (name == "easy") return Level::Easy;
+  if (name == "medium") return Level::Medium;
+  if (name == "hard") return Level::Hard;
+  throw UsageError{"--level must be easy, medium or hard, not " + name};
+}
+
 }  // namespace velmora::cli

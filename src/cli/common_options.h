@@ -3,6 +3,7 @@
 
 #include "cli/arguments.h"
 #include "records/notation.h"
+#include "search/engine.h"
 #include "shell/interface_texts.h"
 
 namespace velmora::cli {
@@ -21,6 +22,9 @@ Notation TakeNotation(Arguments& arguments, Notation fallback);
 
 // "--lang en|ru|fr|lt|pt": the language of interface texts; English when absent.
 Language TakeLanguage(Arguments& arguments);
+
+// "--level easy|medium|hard": the playing level; hard when absent.
+Level TakeLevel(Arguments& arguments);
 
 // The single positional DEPTH argument of perft-like commands.
 int TakeDepth(Arguments& arguments, int maximum);

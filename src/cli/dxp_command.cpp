@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "cli/common_options.h"
 #include "cli/folder_endgames.h"
 #include "cli/search_output.h"
 #include "control/clock_control.h"
@@ -47,6 +48,7 @@ struct DxpOptions {
   bool accept_remote = false;
   std::filesystem::path folder;
   std::optional<std::string> out;
+  Level level = Level::Hard;
   std::optional<std::string> chat;  // sent by the connecting side before its first request
 };
 
@@ -80,6 +82,7 @@ DxpOptions TakeOptions(Arguments& arguments, bool listening) {
   }
   options.folder = TakeProgramFolder(arguments);
   options.out = arguments.TakeOption("--out");
+  options.level = TakeLevel(arguments);
   const std::vector<std::string> rest = arguments.Positionals();
   if (listening && !rest.empty()) throw UsageError{"unexpected argument " + rest.front()};
   if (!listening) {
@@ -165,6 +168,7 @@ class DxpRun {
       return 1;
     }
     session_.engine().LoadPatterns(options_.folder);
+    session_.engine().SetLevel(options_.level);
     const FolderEndgames endgames(options_.folder, session_.engine(), protocol_);
     PrepareSession();
     link_.SetEndgameFiles(endgames.files());

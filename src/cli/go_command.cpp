@@ -34,14 +34,6 @@ class InfoPrinter final : public SearchDisplay {
   Notation notation_;
 };
 
-Level TakeLevel(Arguments& arguments) {
-  const std::string name = arguments.TakeOption("--level").value_or("hard");
-  if (name == "easy") return Level::Easy;
-  if (name == "medium") return Level::Medium;
-  if (name == "hard") return Level::Hard;
-  throw UsageError{"--level must be easy, medium or hard, not " + name};
-}
-
 }  // namespace
 
 int RunGo(Arguments& arguments) {

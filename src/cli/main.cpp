@@ -50,9 +50,13 @@ const std::vector<Command>& Commands() {
       {"selfplay", RunSelfplay, "selfplay [--games N] [--movetime MS] [--fen FEN] [--variant normal|giveaway] "
        "[--notation numeric|chess] [--home DIR] [--out FILE]"},
       {"dxp", RunDxp,
-       "dxp listen [--port P] [--games N] [--movetime MS] [--depth D] [--game-limit S] [--accept-remote] [--home DIR] [--out FILE]\n"
+       "dxp listen [--port P] [--games N] [--movetime MS] [--depth D] [--game-limit S] [--accept-remote] "
+       "[--level easy|medium|hard] [--home DIR] [--out FILE]\n"
        "  velmora-cli dxp connect HOST [--port P] [--color W|Z] [--games N] [--movetime MS] [--game-limit S] "
-       "[--chat TEXT] [--home DIR] [--out FILE]"},
+       "[--chat TEXT] [--level easy|medium|hard] [--home DIR] [--out FILE]"},
+      {"tune", RunTune,
+       "tune openings [--count N] [--plies P] [--seed S]\n"
+       "  velmora-cli tune fit [--out HEADER] [--iterations N] [--l2 X] [--skip PLIES] [--fewest-pieces P] GAMES.pdn..."},
       {"match", RunMatch,
        "match --engine \"name=A cmd=CMD [tc=MOVES/SECONDS+INC] [movetime=MS] [depth=D] [home=DIR]\" --engine ... "
        "[--gauntlet] [--games N] [--movetime MS] [--time-margin MS] [--openings FILE] [--seed S] [--concurrency K] "

@@ -116,6 +116,7 @@ void time_ponder_search(GameSession& session) {
   SearchState& state = session.engine().state();
   state.analysis = false;
   state.clock = DecisionClock{std::chrono::steady_clock::now(), budget};
+  if (session.time.game_clock_mode) state.clock.clock_remaining_ms = session.clocks.RemainingOf(engine_side);
 }
 
 }  // namespace

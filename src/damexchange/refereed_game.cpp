@@ -203,6 +203,9 @@ std::vector<Outgoing> RefereedGame::FromEngine(int engine, std::string_view text
       end_heard_[static_cast<std::size_t>(engine)] = true;
     return {};
   }
+  // Before its acceptance whatever an engine sends belongs to the game
+  // before: a move it made while that game's end was on its way.
+  if (!accepted_[static_cast<std::size_t>(engine)] && !text.empty() && text[0] != 'A') return {};
   if (!decoded.ok) {
     const std::string shown(text.substr(0, 60));
     if (!text.empty() && text[0] == 'A') Lose(engine, "sent a malformed game acceptance (" + decoded.error + "): " + shown);
@@ -232,8 +235,6 @@ void RefereedGame::Accept(int engine, const GameAccept& answer, long long now_ms
 }
 
 void RefereedGame::Claim(int engine, const GameEnd& end) {
-  // Before its acceptance an engine's GAMEEND belongs to the game before.
-  if (!accepted_[static_cast<std::size_t>(engine)]) return;
   end_heard_[static_cast<std::size_t>(engine)] = true;
   const ClaimJudgement judged = judge_claim(end.reason, side_of(engine), prover_.Prove(positions_));
   if (end.reason == EndReason::SenderLoses) {

@@ -1,6 +1,8 @@
 // Base tables of the evaluation and how the weight tables are built from them.
 #include "search/evaluation_tables.h"
 
+#include "search/tuned_weights.h"
+
 namespace velmora {
 namespace {
 
@@ -10,9 +12,6 @@ using BaseTable = std::array<int, kSquareCount + 1>;  // index 0 unused
 // King square bonus: the long diagonal a1-h8 is worth most.
 constexpr BaseTable kKingBonus = {0,  10, 2,  1,  2,  9,  -1, 0,  1,  1,  9,  0,  0,  -1, 8,  0, 0,
                                   0,  -1, 8,  -1, -1, -1, 9,  0,  0,  -1, -1, 9,  0,  0,  0,  10};
-// Man square bonus, the same for all three stages.
-constexpr BaseTable kManBonus = {0,  -4, 6,  3,  6,  -12, -5, -5, -3, -2, 3,  1,  -5, -10, -5, -3, -5,
-                                 -3, -1, -3, -7, 2,  4,   8,  7,  15, 8,  5,  11, 0,  0,   0,  0};
 // The give-away game: men and kings are weighed by squares where they are
 // easily given away; the tables are scaled by 30 when built.
 constexpr BaseTable kGiveAwayMan = {0, -23, 1, 7, -4, 1, 13, 7, -21, -16, 5, 10, 8, 8, 9, 3, -20, -103, 4, 10, 8, 7, 9, 6, -152, -153, 12, 14, 15, 0, 0, 0, 0};
@@ -65,12 +64,23 @@ BaseTable Constant(int value) {
   return result;
 }
 
+// The weights of one stage of the ordinary game, fitted to the results of
+// the engine's games (see tuned_weights.h).
+BaseTable TunedWeights(const std::array<std::array<int, kSquareCount + 1>, kStageCount + 1>& table, int stage) {
+  BaseTable result{};
+  for (int s = 1; s <= kSquareCount; ++s) result[s] = table[stage][s];
+  return result;
+}
+
 void BuildStageTables(EvaluationTables& tables, Variant variant) {
-  const bool giveaway = variant == Variant::GiveAway;
-  const BaseTable men = giveaway ? Scaled(kGiveAwayMan, kGiveAwayScale, kManValue) : Scaled(kManBonus, 1, kManValue);
-  const BaseTable kings =
-      giveaway ? Scaled(kGiveAwayKing, kGiveAwayScale, kGiveAwayKingValue) : Scaled(kKingBonus, 1, kKingValue);
-  for (int stage = 1; stage <= kStageCount; ++stage) FillSymmetric(tables.stage[stage], men, kings);
+  for (int stage = 1; stage <= kStageCount; ++stage) {
+    if (variant == Variant::GiveAway) {
+      FillSymmetric(tables.stage[stage], Scaled(kGiveAwayMan, kGiveAwayScale, kManValue),
+                    Scaled(kGiveAwayKing, kGiveAwayScale, kGiveAwayKingValue));
+    } else {
+      FillSymmetric(tables.stage[stage], TunedWeights(tuned::kManWeights, stage), TunedWeights(tuned::kKingWeights, stage));
+    }
+  }
 }
 
 void BuildAuxiliaryTables(EvaluationTables& tables, EvaluationMode mode) {

@@ -1,6 +1,7 @@
 // The move decision and its iterations.
 #include "search/move_decision.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 
@@ -11,6 +12,7 @@
 #include "search/info_panel.h"
 #include "search/iteration_line.h"
 #include "search/root_search.h"
+#include "search/search_progress.h"
 
 namespace velmora {
 namespace {
@@ -19,9 +21,22 @@ constexpr int kRootPly = 1;
 constexpr int kNoLeafYet = 200;
 // A proven result found after this long is not deepened further.
 constexpr std::int64_t kProvenResultMs = 2000;
-// No iteration begins once this share of the budget has gone: it would
-// not finish in time.
-constexpr double kLastStartShare = 0.8;
+// With a fixed time a move, time not used is lost: an iteration is begun
+// whenever time is left, since a stopped one still counts when its best
+// move was searched to the end and fills the table for the next move.
+// With a game clock, time saved serves later moves: an iteration is begun
+// only when its first root move, the one the last iteration found best, is
+// predicted to be searched within the time left, since an iteration
+// stopped before that cannot change the decision. That move takes about
+// this share of an iteration.
+constexpr double kFirstMoveShare = 0.5;
+// Each two plies deeper cost about this many times the last iteration,
+// within these bounds when the last two iterations tell.
+constexpr double kDefaultGrowth = 3.0;
+constexpr double kLeastGrowth = 1.5;
+constexpr double kMostGrowth = 6.0;
+// Iterations this short say nothing of the growth.
+constexpr std::int64_t kMeasurableIterationMs = 2;
 // The time extensions of the ordinary game.
 constexpr int kDoublingDepth = 10;
 constexpr int kTriplingDepth = 7;
@@ -100,6 +115,7 @@ void BeginDecision(Engine& engine, const DecisionRequest& request) {
   state.last_panel_refresh = state.last_speed_check;
   state.shown_root_move = 0;
   state.clock = DecisionClock{std::chrono::steady_clock::now(), request.budget_ms};
+  state.clock.clock_remaining_ms = request.clock_remaining_ms;
   state.analysis = request.budget_ms < 0;
   state.timed_out = false;
   state.internal_error = false;
@@ -247,6 +263,33 @@ void ExtendBudget(Engine& engine, const DecisionRequest& request, const Iteratio
   }
 }
 
+// The durations of the finished iterations of a decision, for the
+// prediction of the next one.
+struct IterationTimes {
+  std::int64_t previous_ms = -1;
+  std::int64_t last_ms = -1;
+
+  void Add(std::int64_t ms) {
+    previous_ms = last_ms;
+    last_ms = ms;
+  }
+  std::int64_t PredictNextMs() const {
+    double growth = kDefaultGrowth;
+    if (previous_ms >= kMeasurableIterationMs && last_ms >= kMeasurableIterationMs)
+      growth = std::clamp(static_cast<double>(last_ms) / static_cast<double>(previous_ms), kLeastGrowth, kMostGrowth);
+    return static_cast<std::int64_t>(static_cast<double>(last_ms < 1 ? 1 : last_ms) * growth);
+  }
+};
+
+// Whether the next iteration is worth beginning in the time left.
+bool NextIterationFits(const SearchState& state, const IterationTimes& times, std::int64_t elapsed) {
+  if (!state.clock.limited() || state.analysis) return true;
+  const std::int64_t cut = IterationCutMs(state.clock);
+  if (!state.clock.clock_mode()) return elapsed < cut;
+  const auto first_move_ms = static_cast<std::int64_t>(kFirstMoveShare * static_cast<double>(times.PredictNextMs()));
+  return elapsed + first_move_ms < cut;
+}
+
 void ReportIteration(Engine& engine, const IterationResult& iteration) {
   const SearchState& state = engine.state();
   IterationReport report;
@@ -349,8 +392,11 @@ DecisionResult DecideMove(Engine& engine, const DecisionRequest& request) {
   bool recorded = false;
   IterationResult interrupted;
   bool interrupted_by_stop = false;
+  IterationTimes times;
   for (int depth = plan.start; depth <= plan.max; depth += kDepthStep) {
     state.smallest_leaf_ply = kNoLeafYet;
+    state.clock.new_best_move = false;
+    const std::int64_t iteration_start = state.clock.ElapsedMs();
     const IterationResult iteration = SearchIteration(engine, depth, root_moves);
     if (iteration.stopped || state.internal_error) {
       interrupted = iteration;
@@ -364,10 +410,11 @@ DecisionResult DecideMove(Engine& engine, const DecisionRequest& request) {
     ReportIteration(engine, iteration);
     if (last) break;
     const std::int64_t elapsed = state.clock.ElapsedMs();
+    times.Add(elapsed - iteration_start);
     if (std::abs(iteration.value) > kDatabaseWin && depth > kDatabaseWinDepth && !EndgameCovers(engine)) break;
     if (std::abs(iteration.value) > kProvenResult && elapsed > kProvenResultMs) break;
     ExtendBudget(engine, request, iteration, depth);
-    if (state.clock.limited() && !state.analysis && elapsed >= kLastStartShare * state.clock.budget_ms) break;
+    if (!NextIterationFits(state, times, elapsed)) break;
   }
 
   if (interrupted_by_stop) {

@@ -22,8 +22,9 @@ constexpr int kWideWindow = 29400;
 // The position database is asked for entries this much shallower than the
 // iteration: a slightly shallower stored result still orders well.
 constexpr int kBookDepthAllowance = 4;
-// The table serves plies up to the depth less this.
-constexpr int kTableDepthReserve = 3;
+// The table serves plies up to the depth less this: all but the last ply,
+// whose nodes' children are leaves.
+constexpr int kTableDepthReserve = 1;
 
 // Tie-break weights of RootAuxValues.
 constexpr int kForcedCaptureWeight = 3000;

@@ -29,8 +29,11 @@ constexpr int kShallowProbePlies = 6;
 // The score text near the board follows plies 1 and 2.
 constexpr int kScorePlies = 3;
 // Nodes this close to the limit are not worth a table entry.
-constexpr int kUnstoredPlies = 2;
+constexpr int kUnstoredPlies = 1;
 constexpr std::uint64_t kTableGaugeStep = 2000;
+// Captures beyond the depth limit are followed up to this ply, within the
+// per-ply tables.
+constexpr int kLastCapturePly = kListPlies - 12;
 
 // Squares 0..32: the board and its border, without the capture description.
 constexpr std::size_t kBoardBytes = kSquareCount + 1;
@@ -242,6 +245,7 @@ int SearchMoves(Engine& engine, int ply, int alpha, int beta, int iteration_dept
     if (better || (root && WinsRootTie(engine, value, best, index, node.nsort[best_position]))) {
       best = value;
       best_position = k;
+      if (root) engine.state().clock.new_best_move = true;
     }
     if (side == kWhite ? best >= beta : best <= alpha) break;
   }
@@ -308,8 +312,10 @@ int Search(Engine& engine, int ply, int alpha, int beta, int iteration_depth) {
     }
   }
 
-  // Step 8: a leaf gets the static evaluation.
-  if (ply > state.limit) {
+  // Step 8: a leaf gets the static evaluation, unless the side to move
+  // must capture: the material is about to change, so the captures (the
+  // only moves there are) are searched on until the position is quiet.
+  if (ply > state.limit && !(ply < kLastCapturePly && HasCapture(tables, ply, side))) {
     const int value = HasAnyPiece(tables.position(ply), side) ? engine.evaluator().Evaluate(tables, ply, true)
                                                               : NoPieceScore(ply, side, variant);
     const int reached = ply + node.compression_sum;

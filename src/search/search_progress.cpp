@@ -33,7 +33,7 @@ constexpr std::size_t kShortScoreText = 5;
 void ControlTime(Engine& engine, std::int64_t elapsed) {
   SearchState& state = engine.state();
   if (state.analysis || !state.clock.limited()) return;
-  if (elapsed >= state.clock.budget_ms - TimeReserveMs(state.clock.budget_ms)) {
+  if (elapsed >= IterationCutMs(state.clock)) {
     ++state.timeouts;
     state.timed_out = true;
     engine.RequestStop();
@@ -87,6 +87,17 @@ std::int64_t TimeReserveMs(std::int64_t budget_ms) {
   return std::min<std::int64_t>(kTimeReserveMs, budget_ms / kBudgetsPerReserve);
 }
 
+std::int64_t IterationCutMs(const DecisionClock& clock) {
+  constexpr std::int64_t kBudgetsPerFixedReserve = 20;
+  constexpr std::int64_t kNewBestShare = 4;
+  constexpr std::int64_t kClockShare = 3;
+  if (!clock.clock_mode())
+    return clock.budget_ms - std::min(kFixedTimeReserveMs, clock.budget_ms / kBudgetsPerFixedReserve);
+  const std::int64_t cut = clock.budget_ms - TimeReserveMs(clock.budget_ms);
+  if (!clock.new_best_move) return cut;
+  return std::max(cut, std::min(cut + clock.budget_ms / kNewBestShare, clock.clock_remaining_ms / kClockShare));
+}
+
 bool ProgressDue(Engine& engine) {
   // Reading the clock costs more than a node: every this many nodes.
   constexpr int kNodesPerClockRead = 64;
@@ -94,7 +105,11 @@ bool ProgressDue(Engine& engine) {
   if (engine.tables().kxod - state.last_display_nodes > state.display_period / 5) return true;
   if (++state.nodes_since_clock_read < kNodesPerClockRead) return false;
   state.nodes_since_clock_read = 0;
-  return std::chrono::steady_clock::now() - state.last_display >= std::chrono::milliseconds(kLongestDisplayGapMs);
+  const auto now = std::chrono::steady_clock::now();
+  if (now - state.last_display >= std::chrono::milliseconds(kLongestDisplayGapMs)) return true;
+  // The budget is kept to within a clock read, not a display period.
+  return !state.analysis && state.clock.limited() &&
+         now - state.clock.start >= std::chrono::milliseconds(IterationCutMs(state.clock));
 }
 
 void ShowProgress(Engine& engine, int ply) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rules/position.h"
+#include "search/search_state.h"
 
 namespace velmora {
 
@@ -27,6 +28,17 @@ struct ScoreLabel {
 // iteration and leave the move to the order of the list.
 inline constexpr int kTimeReserveMs = 150;
 std::int64_t TimeReserveMs(std::int64_t budget_ms);
+
+// With a fixed time a move nothing is lost by thinking to the end of the
+// budget: only the move's return is spared, a few milliseconds (the clock
+// is read every few dozen nodes, so the search stops within one of them).
+inline constexpr std::int64_t kFixedTimeReserveMs = 8;
+
+// The elapsed time at which the running iteration is stopped: the budget
+// less its reserve; with a game clock an iteration that has put another
+// root move first gets a quarter of the budget more, never beyond a third
+// of the clock's remaining time.
+std::int64_t IterationCutMs(const DecisionClock& clock);
 
 // Called by the search whenever enough nodes have passed since the last
 // call (a few dozen times a second): lets the window process events, shows

@@ -35,11 +35,18 @@ struct DecisionClock {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   // -1: no time limit (fixed-depth analysis).
   std::int64_t budget_ms = -1;
+  // With a game clock, the side's remaining time; -1 for a fixed time a
+  // move, where the budget is all there is and nothing is lost by using it.
+  std::int64_t clock_remaining_ms = -1;
+  // The running iteration has put another root move first: it may take a
+  // little more than its share of the clock to confirm or refute it.
+  bool new_best_move = false;
 
   std::int64_t ElapsedMs() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   }
   bool limited() const { return budget_ms >= 0; }
+  bool clock_mode() const { return clock_remaining_ms >= 0; }
 };
 
 struct SearchState {

@@ -26,7 +26,8 @@ using testing::SessionHarness;
 using testing::Sq;
 
 // A legal move of the side to move whose piece has at least two moves, so
-// that a click on the piece alone plays nothing.
+// that a click on the piece alone plays nothing. The games below open with
+// a3-b4, whose answer at the harness's depth offers White no exchange.
 std::pair<int, int> MoveOfAPieceWithChoices(GameSession& session) {
   const int count = session.GenerateGameMoves();
   for (int i = 1; i <= count; ++i) {
@@ -45,8 +46,8 @@ TEST(GameSession, PlayerComputerGameByDropAndByClicks) {
   EXPECT_TRUE(h->flags.count_in_stats);
 
   // The human's first move, dragged.
-  Drop(*h, Sq("c3"), Sq("d4"));
-  EXPECT_EQ(h.MoveText(1, kWhite), "c3-d4 ");
+  Drop(*h, Sq("a3"), Sq("b4"));
+  EXPECT_EQ(h.MoveText(1, kWhite), "a3-b4 ");
   EXPECT_EQ(h->side_to_move(), kBlack);
   EXPECT_TRUE(h->flags.engine_to_move);
   EXPECT_TRUE(h->flags.clock_running);
@@ -72,10 +73,10 @@ TEST(GameSession, PlayerComputerGameByDropAndByClicks) {
   EXPECT_EQ(h->record().npxoda, 3);
   EXPECT_EQ(h.MoveText(2, kWhite).substr(0, 2), square_text(from, Notation::Chess));
   EXPECT_NE(h.MoveText(2, kBlack), " ");
-  EXPECT_TRUE(h.protocol.Contains("  1. c3-d4 "));
+  EXPECT_TRUE(h.protocol.Contains("  1. a3-b4 "));
 }
 
-// The protocol's lines of played half-moves ("  1. c3-d4 ..."), without
+// The protocol's lines of played half-moves ("  1. a3-b4 ..."), without
 // the other lines the game writes.
 std::vector<std::string> HalfMoveLines(const RecordingProtocol& protocol) {
   std::vector<std::string> lines;
@@ -93,7 +94,7 @@ std::vector<std::string> HalfMoveLines(const RecordingProtocol& protocol) {
 TEST(GameSession, ProtocolLinesOfAPlayerComputerGame) {
   SessionHarness h(PlayingMode::PlayerComputer);
   h->play.autocapture = false;
-  Drop(*h, Sq("c3"), Sq("d4"));
+  Drop(*h, Sq("a3"), Sq("b4"));
   ControllerTick(*h);
   const std::string engine_move = h.MoveText(1, kBlack);
   ASSERT_EQ(engine_move.size(), 6u);
@@ -106,7 +107,7 @@ TEST(GameSession, ProtocolLinesOfAPlayerComputerGame) {
   const std::vector<std::string> lines = HalfMoveLines(h.protocol);
   ASSERT_EQ(lines.size(), 3u);
   // The human's first move: nothing decided yet, so no forecast.
-  EXPECT_EQ(lines[0], "  1. c3-d4        ");
+  EXPECT_EQ(lines[0], "  1. a3-b4        ");
   // The engine's answer in Black's column: value, depths and nodes only.
   EXPECT_EQ(lines[1].substr(0, 18), "  1.        " + engine_move);
   EXPECT_EQ(lines[1].find(" (  2,"), 26u) << lines[1];
@@ -118,7 +119,7 @@ TEST(GameSession, ProtocolLinesOfAPlayerComputerGame) {
 
 TEST(GameSession, UndoAfterTheEnginesReplyTakesBackBothHalfMoves) {
   SessionHarness h(PlayingMode::PlayerComputer);
-  Drop(*h, Sq("c3"), Sq("d4"));
+  Drop(*h, Sq("a3"), Sq("b4"));
   ControllerTick(*h);
   ASSERT_EQ(h->record().npxoda, 2);
   UndoCommand(*h);
@@ -136,7 +137,7 @@ TEST(GameSession, UndoAfterTheEnginesReplyTakesBackBothHalfMoves) {
   RepeatCommand(*h);
   UndoRepeatTick(*h);
   EXPECT_EQ(h->side_to_move(), kBlack);
-  EXPECT_EQ(h->board()[Sq("d4")], kWhiteMan);
+  EXPECT_EQ(h->board()[Sq("b4")], kWhiteMan);
 }
 
 TEST(GameSession, UndoDoesNothingInTheTournamentModel) {
@@ -153,7 +154,7 @@ TEST(GameSession, UndoDoesNothingInTheTournamentModel) {
 // Two full moves, so that a draw may be offered.
 void PlayTwoMoves(SessionHarness& h) {
   h->play.autocapture = false;
-  Drop(*h, Sq("c3"), Sq("d4"));
+  Drop(*h, Sq("a3"), Sq("b4"));
   ControllerTick(*h);
   const auto [from, to] = MoveOfAPieceWithChoices(*h);
   DropOnBoard(*h, from, to);

@@ -201,11 +201,14 @@ TEST(DxpReferee, AClaimTheGameDoesNotProveLosesForTheClaimant) {
     EXPECT_TRUE(f.game.end_heard(1));
     EXPECT_FALSE(f.game.end_heard(0));
   }
-  // Before its acceptance an engine's GAMEEND belongs to the game before.
+  // Before its acceptance what an engine sends belongs to the game before:
+  // its GAMEEND, or a move it made while that game's end was on its way.
   GameEndProver prover;
   RefereedGame early(Opening{}, 0, kNames, {}, prover);
   early.Start(0);
   early.FromEngine(1, "E30", 1);
+  EXPECT_TRUE(early.FromEngine(0, "M00012217" "00", 2).empty());
+  EXPECT_TRUE(early.FromEngine(1, "M00xx", 3).empty());
   EXPECT_FALSE(early.finished());
 }
 

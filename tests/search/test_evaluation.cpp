@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "records/notation.h"
+#include "search/tuned_weights.h"
 #include "support/board_diagram.h"
 
 namespace velmora {
@@ -41,15 +42,25 @@ TEST(Evaluation, TheStageFollowsThePieceCount) {
     EXPECT_EQ(StageOf(c.pieces), c.stage) << c.pieces;
 }
 
-TEST(Evaluation, StageTablesHoldTheBaseTablesWithMaterial) {
+TEST(Evaluation, StageTablesHoldTheFittedWeightsOnTheScoreScale) {
   EvaluationTables tables;
   BuildWeightTables(tables, EvaluationMode::Standard, Variant::Normal);
   for (int stage = 1; stage <= kStageCount; ++stage) {
-    EXPECT_EQ(tables.StageWeight(stage, kWhiteMan, 1), -4 + 200);
-    EXPECT_EQ(tables.StageWeight(stage, kWhiteKing, 1), 10 + 280);   // the long diagonal
-    EXPECT_EQ(tables.StageWeight(stage, kBlackKing, 32), -10 - 280);  // its mirror
-    EXPECT_EQ(tables.StageWeight(stage, kBlackMan, 5), -11 - 200);    // rotated from square 28
-    EXPECT_EQ(tables.StageWeight(stage, kEmpty, 17), 0);
+    int men = 0;
+    for (int s = 1; s <= kSquareCount; ++s) {
+      EXPECT_EQ(tables.StageWeight(stage, kWhiteMan, s), tuned::kManWeights[stage][s]);
+      EXPECT_EQ(tables.StageWeight(stage, kWhiteKing, s), tuned::kKingWeights[stage][s]);
+      EXPECT_EQ(tables.StageWeight(stage, kBlackMan, s), -tuned::kManWeights[stage][33 - s]);
+      EXPECT_EQ(tables.StageWeight(stage, kBlackKing, s), -tuned::kKingWeights[stage][33 - s]);
+      EXPECT_EQ(tables.StageWeight(stage, kEmpty, s), 0);
+      if (s <= 28) {
+        men += tables.StageWeight(stage, kWhiteMan, s);
+        // A king outweighs a man on any square.
+        EXPECT_GT(tables.StageWeight(stage, kWhiteKing, s), tables.StageWeight(stage, kWhiteMan, s));
+      }
+    }
+    // The score scale: a man is worth about 200.
+    EXPECT_NEAR(men / 28, 200, 40) << stage;
   }
   BuildWeightTables(tables, EvaluationMode::Standard, Variant::GiveAway);
   EXPECT_EQ(tables.StageWeight(1, kWhiteKing, 1), 0);  // 30 * -10 + 300

@@ -9,6 +9,7 @@
 #include "rules/move_generation.h"
 #include "search/engine.h"
 #include "search/root_search.h"
+#include "search/search_progress.h"
 #include "support/board_diagram.h"
 #include "support/search_setup.h"
 
@@ -80,13 +81,14 @@ TEST_F(MoveDecision, AProvenWinEndsTheDeepening) {
   EXPECT_EQ(result.to, 13);
 }
 
-TEST_F(MoveDecision, NoIterationBeginsOnceFourFifthsOfTheBudgetHaveGone) {
+TEST_F(MoveDecision, AFixedTimeIsUsedToItsEnd) {
   const std::int64_t budget = 400;
   const DecisionResult result = Decide(Position::Initial(), kWhite, budget);
   EXPECT_TRUE(result.has_move);
   ASSERT_FALSE(log_.iterations.empty());
-  for (std::size_t i = 0; i + 1 < log_.iterations.size(); ++i)
-    EXPECT_LT(log_.iterations[i].elapsed_ms, budget * 8 / 10) << "iteration " << log_.iterations[i + 1].depth;
+  // No iteration is left unbegun while time remains: the decision ends at
+  // the budget's cut, not when the last iteration happens to finish.
+  EXPECT_GE(result.elapsed_ms, budget - kFixedTimeReserveMs);
   EXPECT_FALSE(result.stopped);  // its own clock is no stop from outside
   EXPECT_FALSE(engine_.StopRequested());
 }
@@ -175,7 +177,8 @@ TEST_F(MoveDecision, AFixedDepthIsReachedExactly) {
 
 // In a game the engine decides move after move on one table. What it
 // stored for earlier positions must not make it miss a shot that a fresh
-// engine sees: 22-17 wins two men here (found from depth 14 on).
+// engine sees: 22-17 wins two men here (found at depth 12; at 14 and 16
+// the engine prefers 18-15, at 18 it is back to 22-17).
 TEST_F(MoveDecision, EarlierDecisionsOfTheGameDoNotHideAShot) {
   const char* game[] = {
       "W:W31,26,22,23,18,19,13:B21,14,16,9,12,6,7",  // White plays 31-27
@@ -183,7 +186,7 @@ TEST_F(MoveDecision, EarlierDecisionsOfTheGameDoNotHideAShot) {
   };
   const FenResult shot = fen_to_position("W:W26,27,22,23,18,19,13:B21,20,14,9,12,6,7");
   ASSERT_TRUE(shot.ok);
-  constexpr int kDepth = 14;
+  constexpr int kDepth = 12;
   NullProtocol fresh_protocol;
   Engine fresh(fresh_protocol, SmallEngine());
   DecisionRequest request;

@@ -113,8 +113,9 @@ TEST(RootSearch, TieBreakValuesPreferForcingMovesForTheWinner) {
     const bool forces = HasCapture(after, kBlack);
     if (forces) forcing = i;
     const int man = IsMan(tables.position(1)[squares.from]) ? 1000 : 0;
-    EXPECT_GE(root.aux[i], (forces ? 3000 : 0) + man - 400) << squares.from << "-" << squares.to;
-    EXPECT_LE(root.aux[i], (forces ? 3000 : 0) + man + 400) << squares.from << "-" << squares.to;
+    // The evaluation beside the weights: about a king and a man against a man.
+    EXPECT_GE(root.aux[i], (forces ? 3000 : 0) + man - 600) << squares.from << "-" << squares.to;
+    EXPECT_LE(root.aux[i], (forces ? 3000 : 0) + man + 600) << squares.from << "-" << squares.to;
   }
   ASSERT_GT(forcing, 0);
   // For the losing side the forcing weights count against the move.

@@ -115,9 +115,34 @@ TEST(ShowProgress, StopsTheSearchWhenTheBudgetIsSpent) {
   PlaceForSearch(engine, 1, Position::Initial(), kWhite, 8);
   SearchState& state = engine.state();
   state.clock = DecisionClock{std::chrono::steady_clock::now() - std::chrono::milliseconds(900), 1000};
+  state.clock.clock_remaining_ms = 60'000;  // a game clock: the search keeps 150 ms
   ShowProgress(engine, 3);
   EXPECT_TRUE(engine.StopRequested());
   EXPECT_EQ(state.timeouts, 1u);
+}
+
+TEST(IterationCut, AFixedTimeKeepsAFewMillisecondsAndAClockItsReserve) {
+  struct Case {
+    std::int64_t budget, remaining;
+    bool new_best;
+    std::int64_t cut;
+  };
+  const Case cases[] = {
+      {100, -1, false, 95},          // a fixed time: a twentieth, at most 8 ms
+      {1000, -1, true, 992},         // nothing beyond a fixed budget
+      {1000, 60'000, false, 850},    // a game clock keeps 150 ms
+      {200, 60'000, false, 150},     // or a quarter of a short budget
+      {1000, 60'000, true, 1100},    // a new best move: a quarter more
+      {1000, 3'000, true, 1000},     // never beyond a third of the clock
+      {1000, 1'500, true, 850},      // nor below the plain cut
+  };
+  for (const Case& c : cases) {
+    DecisionClock clock;
+    clock.budget_ms = c.budget;
+    clock.clock_remaining_ms = c.remaining;
+    clock.new_best_move = c.new_best;
+    EXPECT_EQ(IterationCutMs(clock), c.cut) << c.budget << " " << c.remaining << " " << c.new_best;
+  }
 }
 
 TEST(DumpPosition, WritesTheBoardRowByRowFromRowEight) {
