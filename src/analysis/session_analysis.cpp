@@ -28,6 +28,7 @@ class SessionAnalysis::SessionProgress final : public AnalysisProgress {
     session_.SetSideToMove(side);
     session_.window.RefreshBoard();
     window_.ShowPosition(position, side);
+    session_.Notify(SessionChange::AnalysisStep);
   }
   void OnHalfMoveAnalysed(int half_move, int analysed) override { window_.OnHalfMoveAnalysed(half_move, analysed); }
   void OnRound(std::string_view line) override { window_.OnRound(line); }
@@ -37,6 +38,13 @@ class SessionAnalysis::SessionProgress final : public AnalysisProgress {
   AnalysisProgress& window_;
   AnalysisStop& stop_;
 };
+
+namespace {
+
+// The report of a game that came from no file.
+constexpr std::string_view kUnfiledGameReport = "game.anl";
+
+}  // namespace
 
 namespace {
 
@@ -117,6 +125,7 @@ void SessionAnalysis::Tick() {
   }
   running_ = false;
   session_.window.RefreshBoard();
+  session_.Notify(SessionChange::AnalysisStep);
 }
 
 AnalysisContext SessionAnalysis::Context(AnalysisProgress& progress) {
@@ -185,7 +194,9 @@ void SessionAnalysis::RunGame() {
   annotate_record(session_.record(), analysis);
   AnlReportSettings report = ReportSettings(ReportKind::SingleGame);
   report.game_file = *file;
-  report.report_file = report_file_for(*file);
+  // A game from no file reports into the program folder, never beside a
+  // file the game did not come from.
+  report.report_file = file->empty() ? session_.options.folder / kUnfiledGameReport : report_file_for(*file);
   if (confirm_and_write_report(analysis, report, session_.window)) {
     last_report_ = report.report_file;
   } else if (hooks.show_protocol) {

@@ -33,8 +33,9 @@ struct AnalysisMenuState {
 };
 
 struct SessionAnalysisHooks {
-  // The file of the game on the board, reading one first when the game
-  // came from no file; nullopt when the user gave none.
+  // The file of the game on the board; an empty path for a game played or
+  // pasted here (its report goes into the program folder); with no game
+  // on the board the user reads one first, and nullopt when he gave none.
   std::function<std::optional<std::filesystem::path>()> game_file;
   // The user declined writing the report: the protocol file dialog.
   std::function<void()> show_protocol;

@@ -38,6 +38,7 @@ void ClockTick(GameSession& session) {
   input.full_move = session.record().npxoda;
   const ClockUpdate update = session.clocks.Update(input, session.protocol);
   session.window.ShowClocks(update.white, update.black);
+  session.Notify(SessionChange::ClockTick);
   if (!update.black_ran_out && !update.white_ran_out) return;
   // Outside the tournament model the side plays on, its overrun shown.
   flags.count_in_stats = false;

@@ -78,12 +78,18 @@ void run_load(GameSession& session) {
     session.Log(" load failed file=" + load.file.string());
     return;
   }
+  if (load.position) {
+    // The position stands in the set-up mode, off the clock.
+    session.flags.clock_running = false;
+    session.flags.game_over = false;
+    session.SetSideToMove(session.record().colxod);
+    session.GenerateGameMoves();
+    session.window.RefreshBoard();
+    session.Notify(SessionChange::GameRead);
+    return;
+  }
   // A loaded game is looked at, not played on the clock.
-  session.flags.clock_running = false;
-  session.flags.game_over = false;
-  session.SetSideToMove(session.record().colxod);
-  session.GenerateGameMoves();
-  session.window.RefreshBoard();
+  StartViewingReadGame(session);
 }
 
 // Step 11: the requests that start something new.

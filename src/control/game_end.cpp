@@ -9,6 +9,8 @@ namespace velmora {
 
 namespace {
 
+constexpr int kResignQuestionEntry = 2100;  // "Do you really resign?"
+
 constexpr int kFirstOfferMove = 3;
 
 void set_result(GameSession& session, GameOutcome outcome) {
@@ -63,6 +65,7 @@ void EndGameByWin(GameSession& session, bool white_won) {
   session.display.result_panel_shown = true;
   save_if_tournament(session);
   session.window.RefreshBoard();
+  session.Notify(SessionChange::GameEnded);
 }
 
 void EndGameByNoMove(GameSession& session, int side_without_move) {
@@ -92,6 +95,7 @@ bool ShowDrawWindow(GameSession& session, int code, const RuleDraw& rule) {
   CountFinishedGame(session, GameOutcome::Draw);
   save_if_tournament(session);
   session.window.RefreshBoard();
+  session.Notify(SessionChange::GameEnded);
   return flags.draw_agreed;
 }
 
@@ -113,6 +117,7 @@ bool AfterHalfMove(GameSession& session, const RecordedHalfMove& move) {
   session.flags.white_on_move = session.side_to_move() == kWhite;
   session.half_move_observer().OnHalfMoveRecorded(move);
   session.window.RefreshBoard();
+  session.Notify(move.decision ? SessionChange::EngineMoved : SessionChange::HalfMovePlayed);
   const int side = session.side_to_move();
   if (session.GenerateGameMoves() == 0) {
     EndGameByNoMove(session, side);
@@ -128,6 +133,8 @@ bool AfterHalfMove(GameSession& session, const RecordedHalfMove& move) {
 void ResignCommand(GameSession& session) {
   ControllerFlags& flags = session.flags;
   if (flags.computer_computer() || flags.game_over || flags.setup_mode) return;
+  // A game given up by a slip of the hand is lost for good: ask first.
+  if (!session.window.AskYesNo("Velmora", session.Text(kResignQuestionEntry))) return;
   const bool white_won = flags.player_player() ? session.side_to_move() == kBlack : !flags.human_white();
   session.Log(" Resign from user!");
   EndGameByWin(session, white_won);

@@ -103,6 +103,18 @@ void GameSession::SetHalfMoveObserver(HalfMoveObserver* observer) {
   observer_ = observer != nullptr ? observer : protocol_writer_.get();
 }
 
+void GameSession::AddObserver(SessionObserver& observer) { session_observers_.push_back(&observer); }
+
+void GameSession::RemoveObserver(SessionObserver& observer) {
+  std::erase(session_observers_, &observer);
+}
+
+void GameSession::Notify(SessionChange change) {
+  // A copy: an observer may remove itself while it is told.
+  const std::vector<SessionObserver*> observers = session_observers_;
+  for (SessionObserver* observer : observers) observer->OnSessionChanged(change);
+}
+
 void GameSession::SetSearchDisplay(SearchDisplay* display) { search_pump_->extra_ = display; }
 
 void GameSession::SetSideToMove(int side) {

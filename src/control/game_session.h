@@ -130,6 +130,7 @@ class GameSession {
   InterfaceTexts texts;
 
   Engine& engine() { return *engine_; }
+  const Engine& engine() const { return *engine_; }
   WorkerTables& tables() { return *tables_; }
   const WorkerTables& tables() const { return *tables_; }
   GameRecord& record() { return *record_; }
@@ -172,8 +173,15 @@ class GameSession {
   std::optional<int> pending_evaluation;
   // The file the load request reads.
   PendingLoad pending_load;
+  // The file the game on the board was read from; empty for a game begun
+  // here, pasted, or one of a collection imported into the games database.
+  std::filesystem::path game_file;
 
   // --- The parts installed around the session -------------------------------
+  // The views that follow the session; each is told of every change.
+  void AddObserver(SessionObserver& observer);
+  void RemoveObserver(SessionObserver& observer);
+  void Notify(SessionChange change);
   void SetHalfMoveObserver(HalfMoveObserver* observer);
   HalfMoveObserver& half_move_observer() { return *observer_; }
   void SetGameFileLoader(GameFileLoader* loader) { loader_ = loader ? loader : &no_loader_; }
@@ -229,6 +237,7 @@ class GameSession {
   std::unique_ptr<SearchPump> search_pump_;
   std::unique_ptr<HalfMoveObserver> protocol_writer_;
   HalfMoveObserver* observer_ = nullptr;
+  std::vector<SessionObserver*> session_observers_;
   GameFileLoader no_loader_;
   GameFileLoader* loader_ = &no_loader_;
   GameArchive no_archive_;

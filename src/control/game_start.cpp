@@ -26,6 +26,17 @@ void start_record_from_board(GameSession& session, int side) {
   session.record().header.fen = is_standard_start(session.board()) ? std::string() : position_to_fen(session.board(), side);
 }
 
+// The engine's forecast, best line and score of the game that went.
+void forget_engine_report(GameSession& session) {
+  session.last_line.clear();
+  session.last_report.reset();
+  session.display.best_line.clear();
+  session.display.forecast_label.clear();
+  session.score_before_last = 0;
+  session.pending_evaluation.reset();
+  session.engine().last_score = 0;
+}
+
 void forget_previous_game(GameSession& session) {
   ControllerFlags& flags = session.flags;
   ++session.generation;
@@ -37,11 +48,7 @@ void forget_previous_game(GameSession& session) {
   flags.ponder_miss = false;
   session.ponder_hit = false;
   session.ponder_position = {};
-  session.last_line.clear();
-  session.last_report.reset();
-  session.display.best_line.clear();
-  session.score_before_last = 0;
-  session.pending_evaluation.reset();
+  forget_engine_report(session);
   session.engine().NewGame();
   session.menus.undo_enabled = false;
   session.menus.repeat_enabled = false;
@@ -100,6 +107,7 @@ void Go(GameSession& session) {
   const int side = session.display.whites_begin ? kWhite : kBlack;
   forget_previous_game(session);
   start_record_from_board(session, side);
+  session.game_file.clear();
   // 3. The panels.
   session.display.result_panel_shown = false;
   session.display.setup_panel_shown = false;
@@ -114,6 +122,23 @@ void Go(GameSession& session) {
   flags.white_on_move = side == kWhite;
   RefreshModelMenus(session);
   session.window.RefreshBoard();
+  session.Notify(SessionChange::GameStarted);
+}
+
+void StartViewingReadGame(GameSession& session) {
+  ControllerFlags& flags = session.flags;
+  ++session.generation;
+  flags.clock_running = false;
+  flags.game_over = false;
+  flags.engine_to_move = false;
+  flags.ponder_on = false;
+  flags.ponder_result_ready = false;
+  forget_engine_report(session);
+  session.clocks.NoteReference(session.clock.NowMs());
+  session.SetSideToMove(session.record().colxod);
+  session.GenerateGameMoves();
+  session.window.RefreshBoard();
+  session.Notify(SessionChange::GameRead);
 }
 
 void SetupCommand(GameSession& session) {
@@ -140,6 +165,7 @@ void RunSetup(GameSession& session) {
   session.window.RefreshBoard();
   flags.engine_to_move = false;
   RefreshModelMenus(session);
+  session.Notify(SessionChange::Setup);
 }
 
 void ClearSetupBoard(GameSession& session) {

@@ -30,6 +30,12 @@ void ClearSetupBoard(GameSession& session);
 void StandardSetupBoard(GameSession& session);
 void SetWhitesBegin(GameSession& session, bool whites_begin);
 
+// A game read from a file, the clipboard or the games database stands on
+// the board: it is looked at, not played on the clock. What the engine
+// said about the game before (its forecast, best line and score) goes
+// with it; the clock counters stay as the reader left them.
+void StartViewingReadGame(GameSession& session);
+
 // White men on 1..12, 13..20 empty, Black men on 21..32.
 bool is_standard_start(const Position& position);
 

@@ -76,6 +76,21 @@ std::vector<int> hint_squares(const WorkerTables& tables, int ply, int start) {
   return squares;
 }
 
+std::vector<int> reachable_squares(GameSession& session, int start) {
+  std::vector<int> squares;
+  if (session.display.board_locked || session.display.setup_panel_shown || session.flags.game_over) return squares;
+  if (start < 1 || start > kSquareCount) return squares;
+  const int from = session.BoardSquareOf(start);
+  const int count = session.GenerateGameMoves();
+  for (int i = 1; i <= count; ++i) {
+    const Move& move = session.tables().record(kGamePly, i);
+    const int shown = session.DisplaySquareOf(move.to());
+    if (move.from() == from && std::find(squares.begin(), squares.end(), shown) == squares.end())
+      squares.push_back(shown);
+  }
+  return squares;
+}
+
 bool DragOver(GameSession& session, int start, int over, bool leave) {
   // 1.
   if (refuse_drag(session, leave)) return false;

@@ -28,4 +28,9 @@ void ClickSquare(GameSession& session, int display_square);
 // started on a piece that can move). Board squares, for the display.
 std::vector<int> hint_squares(const WorkerTables& tables, int ply, int start);
 
+// The display squares where the piece on display square `start` may end a
+// legal move: framed while it is dragged. Empty while the board takes no
+// move (the engine's turn, the set-up, a finished game).
+std::vector<int> reachable_squares(GameSession& session, int start);
+
 }  // namespace velmora

@@ -1,5 +1,6 @@
 // What the game session asks of parts that live outside the game flow:
-// whoever reports each recorded half-move (the protocol line), the game
+// the views that follow every change of the session, whoever reports each
+// recorded half-move (the protocol line), the game
 // file reader of the random-position command, and the automatic saving of
 // games in the tournament model. Each has a default that does nothing, so
 // the session plays on its own until the real one is installed.
@@ -32,6 +33,29 @@ struct RecordedHalfMove {
   // engine made it, else of the move before (its forecast still holds for
   // the human's reply). Empty while the engine has not moved in this game.
   std::optional<MoveReport> engine_report;
+};
+
+// What just changed in the session. A view redraws from the session's
+// state whatever the change; the kind only lets it skip work a change
+// cannot touch (a clock tick moves nothing on the board).
+enum class SessionChange {
+  HalfMovePlayed,     // by the human, or stepped forward again (Repeat)
+  HalfMoveTakenBack,  // Undo
+  EngineMoved,
+  GameStarted,  // New game, or Go from a set-up position (a pasted FEN too)
+  Setup,        // the set-up mode began
+  GameRead,     // a game or position loaded, pasted or imported
+  GameEnded,
+  AnalysisStep,
+  ClockTick,
+};
+
+// Told after every change of the session. Views keep no copy of the
+// position: they read the session again when told.
+class SessionObserver {
+ public:
+  virtual ~SessionObserver() = default;
+  virtual void OnSessionChanged(SessionChange change) = 0;
 };
 
 class HalfMoveObserver {

@@ -83,6 +83,7 @@ void RunUndo(GameSession& session) {
   flags.engine_to_move = !flags.player_player() && session.engine_plays(record.colxod);
   session.display.board_locked = false;
   show_position_after_navigation(session);
+  session.Notify(SessionChange::HalfMoveTakenBack);
 }
 
 void RunRepeat(GameSession& session) {
@@ -107,6 +108,7 @@ void RunRepeat(GameSession& session) {
   session.SetSideToMove(-side);
   session.clocks.RestoreFromHistory(record.npxoda);
   show_position_after_navigation(session);
+  session.Notify(SessionChange::HalfMovePlayed);
 }
 
 }  // namespace velmora

@@ -9,7 +9,10 @@ namespace velmora {
 namespace {
 
 constexpr int kLoadTitle = BaseOf(1115);  // "Velmora - load game "
-constexpr std::string_view kOpenFilter = "Velmora game|*.vgm|TXT file|*.txt|PDN file|*.pdn;*pgn";
+constexpr int kAllGameFilesText = BaseOf(2110);  // "All game files"
+// After the first form, which shows every game file the reader takes.
+constexpr std::string_view kAllGameFilesPattern = "*.pdn;*.pgn;*.txt;*.vgm";
+constexpr std::string_view kSingleFormFilters = "Velmora game|*.vgm|TXT file|*.txt|PDN file|*.pdn;*.pgn";
 
 }  // namespace
 
@@ -83,7 +86,8 @@ std::optional<std::filesystem::path> choose_game_file(WindowPort& window, const 
                                                       const std::filesystem::path& last_game_file) {
   FileDialogRequest request;
   request.caption = std::string(texts.Text(kLoadTitle));
-  request.filter = std::string(kOpenFilter);
+  request.filter = std::string(texts.Text(kAllGameFilesText)) + "|" + std::string(kAllGameFilesPattern) + "|" +
+                   std::string(kSingleFormFilters);
   request.folder = last_game_file.parent_path().string();
   const FileChoice choice = window.ChooseFileToOpen(request);
   if (!choice.chosen()) return std::nullopt;

@@ -35,7 +35,7 @@ inline constexpr int kAddToDb = BaseOf(1810);              // "Adding to current
 inline constexpr int kGames = BaseOf(1780);                // "games"
 inline constexpr int kErrors = BaseOf(1785);               // "errors"
 inline constexpr int kMoves = BaseOf(710);                 // "moves"
-inline constexpr int kComments = BaseOf(1770);             // "сommentы"
+inline constexpr int kComments = BaseOf(1770);             // "comments"
 }  // namespace text_entry
 
 constexpr std::size_t kShortestClipboardText = 51;

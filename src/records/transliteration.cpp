@@ -12,10 +12,10 @@ namespace {
 // place 7 is the letter YO, which names never reach here in its own code.
 constexpr std::array<const char*, 34> kCapitalLatin = {
     "",  "A", "B", "V", "G", "D", "E", "E", "J", "Z", "I", "E", "K", "L", "M", "N", "O", "P",
-    "R", "S", "T", "Y", "F", "H", "Ts", "Th", "Sh", "Sh", "", "Ji", "", "E", "U", "Ja"};
+    "R", "S", "T", "Y", "F", "H", "Ts", "Ch", "Sh", "Sh", "", "Ji", "", "E", "U", "Ja"};
 constexpr std::array<const char*, 34> kSmallLatin = {
     "",  "a", "b", "v", "g", "d", "e", "e", "j", "z", "i", "e", "k", "l", "m", "n", "o", "p",
-    "r", "s", "t", "y", "f", "h", "ts", "th", "sh", "sh", "", "ji", "", "e", "u", "ja"};
+    "r", "s", "t", "y", "f", "h", "ts", "ch", "sh", "sh", "", "ji", "", "e", "u", "ja"};
 
 // Places in code order skip 7: A..E are 1..6, ZHE is 8, and so on to YA 33.
 int PlaceInAlphabet(char32_t offset_from_a) { return offset_from_a < 6 ? static_cast<int>(offset_from_a) + 1 : static_cast<int>(offset_from_a) + 2; }
@@ -63,8 +63,11 @@ std::string transliterate_name(std::string_view text) {
       latin += kSmallLatin[PlaceInAlphabet(c - 0x430)];
     }
   }
-  ReplaceAll(latin, "Thempionat", "Championship");
+  // Two words of event names read better translated, in either case.
+  ReplaceAll(latin, "Chempionat", "Championship");
+  ReplaceAll(latin, "chempionat", "championship");
   ReplaceAll(latin, "Rossii", "of Russia");
+  ReplaceAll(latin, "rossii", "of Russia");
   return latin;
 }
 

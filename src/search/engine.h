@@ -87,6 +87,7 @@ class Engine {
   const Evaluator& evaluator() const { return evaluator_; }
   SearchState& state() { return *state_; }
   EngineSettings& settings() { return settings_; }
+  const EngineSettings& settings() const { return settings_; }
   ProtocolSink& protocol() { return protocol_; }
   // Whether the table could be allocated; the message says why not.
   const TableAllocation& table_allocation() const { return table_allocation_; }

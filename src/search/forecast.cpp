@@ -72,11 +72,21 @@ int ChooseHintFirst(Engine& engine, int ply, int side) {
   return database_move != 0 ? database_move : hint;
 }
 
+// The principal variation's move at `ply`, when the line has one there
+// and it is legal in the position reached.
+int LineMove(Engine& engine, const ForecastRequest& request, int ply) {
+  const std::size_t at = static_cast<std::size_t>(ply - 1);
+  if (at >= request.line.size()) return 0;
+  return FindSuccessor(engine, ply, request.line[at].from, request.line[at].to);
+}
+
 int ChooseMove(Engine& engine, const ForecastRequest& request, int ply, int side) {
   if (ply == kFirstPly) return request.root_index;
   if (engine.tables().kvs(ply) == 1) return 1;
-  return request.order == ForecastOrder::DatabasesFirst ? ChooseDatabasesFirst(engine, ply, side)
-                                                        : ChooseHintFirst(engine, ply, side);
+  const int chosen = request.order == ForecastOrder::DatabasesFirst ? ChooseDatabasesFirst(engine, ply, side)
+                                                                    : ChooseHintFirst(engine, ply, side);
+  if (ValidIndex(engine.tables(), ply, chosen)) return chosen;
+  return LineMove(engine, request, ply);
 }
 
 ForecastMove DescribeMove(Engine& engine, int ply, int index, const ForecastRequest& request) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "records/notation.h"
+#include "search/extension_points.h"
 #include "rules/piece_counts.h"
 #include "rules/position.h"
 
@@ -59,6 +60,10 @@ struct ForecastRequest {
   Notation notation = kDefaultNotation;
   bool free_move = false;  // the free-move marker: ">" as separator
   ForecastOrder order = ForecastOrder::DatabasesFirst;
+  // The decision's principal variation: where neither the databases nor
+  // the table know a ply's move (a proven win found by the search, whose
+  // table entries were overwritten), the line goes on with its move.
+  std::vector<PvMove> line;
 };
 
 // Beyond +-29500 a value carries the plies to the end of the game.

@@ -18,6 +18,7 @@ MoveReport ReportDecidedMove(Engine& engine, const DecisionRequest& request, con
                              const MoveReportContext& context) {
   MoveReport report;
   report.full_move = context.full_move;
+  report.value = result.value;
   const ReportSettings& settings = engine.settings().report;
   report.forecast.root_side = request.side;
   if (result.has_move) {
@@ -29,6 +30,7 @@ MoveReport ReportDecidedMove(Engine& engine, const DecisionRequest& request, con
     forecast.length = forecast_plies(result.value, result.depth, PliesToProvenEnd(result.value));
     forecast.notation = settings.notation;
     forecast.free_move = context.free_move;
+    forecast.line = result.pv;
     report.forecast = result.final ? BuildForecastHintFirst(engine, forecast) : BuildForecast(engine, forecast);
   }
   report.best_line =

@@ -29,6 +29,7 @@ struct MoveReportContext {
 
 struct MoveReport {
   int full_move = 1;  // of the decided move: the forecast's first move number
+  int value = 0;      // the decided value, absolute: what every view shows as the score
   Forecast forecast;
   std::string best_line;
   std::string assessment;

@@ -1,11 +1,11 @@
-// The size of the interface text table: 381 groups of one text in each of
+// The size of the interface text table: groups of one text in each of
 // the five languages. Shared by the table's build tool and the program.
 #pragma once
 
 namespace velmora {
 
 inline constexpr int kLanguageCount = 5;
-inline constexpr int kTextGroupCount = 381;
+inline constexpr int kTextGroupCount = 430;
 inline constexpr int kTextEntryCount = kTextGroupCount * kLanguageCount;
 
 }  // namespace velmora

@@ -163,6 +163,7 @@ void read_times(const SettingsReader& in, Settings& s) {
 void read_additional(const SettingsReader& in, Settings& s) {
   s.number_of_delete_records = std::max(in.Int("Additional", "Number_of_delete_records", s.number_of_delete_records), 0);
   if (const std::optional<std::string> path = in.Text("Additional", "Path_file")) s.path_file = *path;
+  if (const std::optional<std::string> name = in.Text("Additional", "Player_name")) s.player_name = *name;
   s.board_size = in.Int("Additional", "Board_size", s.board_size);
   if (s.board_size <= 119) s.board_size = 638;
   s.position_number_in_square = in.Int("Additional", "Position_number_in_square", s.position_number_in_square);
@@ -241,6 +242,7 @@ void write_times_and_rest(SettingsWriter& out, const Settings& s) {
   out.Int("Times", "Time_for_move", s.time_for_move);
   out.Int("Additional", "Number_of_delete_records", s.number_of_delete_records);
   out.Text("Additional", "Path_file", s.path_file);
+  out.Text("Additional", "Player_name", s.player_name);
   out.Int("Additional", "Board_size", s.board_size);
   const int numbers = s.position_number_in_square;
   out.Int("Additional", "Position_number_in_square", numbers >= 1 && numbers <= 6 ? numbers : 6);

@@ -98,6 +98,9 @@ struct Settings {
   int time_for_move = 1500;
   int number_of_delete_records = 0;
   std::string path_file;
+  // The name a saved game gives the side the human played; empty: the
+  // name of the user logged in.
+  std::string player_name;
   int board_size = 634;
   int position_number_in_square = 6;
   bool after_load_game_go_end = false;

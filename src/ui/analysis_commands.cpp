@@ -15,6 +15,7 @@
 
 #include "analysis/short_analysis.h"
 #include "records/game_files.h"
+#include "records/moves_grid.h"
 #include "ui/menu_texts.h"
 
 namespace velmora::ui {
@@ -66,7 +67,10 @@ AnalysisCommands::AnalysisCommands(Program& program, QWidget* window, QMenu* men
   analysis_->hooks.game_file = [this, game_file]() -> std::optional<std::filesystem::path> {
     GameSession& session = program_.session();
     if (std::filesystem::path file = game_file(); !file.empty()) return file;
-    // A game that came from no file: the user picks the file to analyse.
+    // A game played or pasted here is analysed where it stands; its report
+    // goes into the program folder.
+    if (moves_grid_rows(session.record()) > 0) return std::filesystem::path();
+    // No game at all: the user picks the file to analyse.
     const std::optional<std::filesystem::path> file =
         choose_game_file(session.window, session.texts, std::filesystem::path(session.settings.path_file) / "");
     if (!file || !session.game_file_loader().LoadGame(*file)) return std::nullopt;

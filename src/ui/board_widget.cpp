@@ -19,6 +19,7 @@ namespace velmora::ui {
 namespace {
 
 const QColor kHighlight(0xFF, 0xE0, 0x20);
+const QColor kReachableFrame(0x30, 0xD0, 0x50);
 const QColor kLabelColour(0xF2, 0xE2, 0xC4);
 // More queued steps than this (moves arriving faster than they can be
 // shown) are dropped: the board jumps to the newest move.
@@ -415,14 +416,21 @@ void BoardWidget::DrawSquareNumbers(QPainter& painter) const {
   if (!offset) return;
   const Rgb rgb = rgb_of_colour_number(look_.number_colour);
   painter.setFont(NumberFont());
-  painter.setPen(QColor(rgb.red, rgb.green, rgb.blue));
+  const QColor colour(rgb.red, rgb.green, rgb.blue);
+  // A halo of the opposite lightness keeps the numbers readable on every
+  // background picture (yellow on light wood, dark on dark wood).
+  const QColor halo = colour.lightness() > 127 ? QColor(0, 0, 0, 200) : QColor(255, 255, 255, 200);
   const QFontMetrics metrics(painter.font());
   for (int d = 1; d <= kSquareCount; ++d) {
     const QRect square = DisplaySquareRect(d);
     const QString text = QString::fromStdString(square_number_text(d, rotated(), notation()));
     const QPoint top_left = square.topLeft() + QPoint(std::max(0, offset->left), std::max(0, offset->top));
-    painter.drawText(QRect(top_left, QSize(metrics.horizontalAdvance(text) + 2, metrics.height())),
-                     Qt::AlignLeft | Qt::AlignTop, text);
+    const QRect box(top_left, QSize(metrics.horizontalAdvance(text) + 2, metrics.height()));
+    painter.setPen(halo);
+    for (const QPoint shift : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)})
+      painter.drawText(box.translated(shift), Qt::AlignLeft | Qt::AlignTop, text);
+    painter.setPen(colour);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
   }
 }
 
@@ -431,13 +439,17 @@ void BoardWidget::DrawHints(QPainter& painter) const {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(kHighlight, 1));
-  for (const int d : hints_) {
+  const auto frame = [&](int d) {
     const QRect square = DisplaySquareRect(d);
-    if (square.isNull()) continue;
+    if (square.isNull()) return;
     for (int inset = 0; inset < highlight_frame_count(square_size_); ++inset)
       painter.drawRect(square.adjusted(inset, inset, -inset - 1, -inset - 1));
-  }
+  };
+  painter.setPen(QPen(kHighlight, 1));
+  for (const int d : hints_) frame(d);
+  // The squares the dragged piece may reach, in a colour of their own.
+  painter.setPen(QPen(kReachableFrame, 1));
+  for (const int d : reachable_) frame(d);
   painter.restore();
 }
 
@@ -522,6 +534,7 @@ void BoardWidget::DrawDraggedPiece(QPainter& painter) const {
 bool BoardWidget::InputEnabled() const { return session_ != nullptr && !viewed_; }
 
 void BoardWidget::EndDrag() {
+  reachable_.clear();
   drag_start_ = drag_over_ = 0;
   drag_accepted_ = dragging_ = false;
   unsetCursor();
@@ -545,7 +558,10 @@ void BoardWidget::mousePressEvent(QMouseEvent* event) {
 void BoardWidget::mouseMoveEvent(QMouseEvent* event) {
   if (drag_start_ == 0) return QWidget::mouseMoveEvent(event);
   cursor_ = event->position().toPoint();
-  if (!dragging_ && (cursor_ - press_point_).manhattanLength() >= QApplication::startDragDistance()) dragging_ = true;
+  if (!dragging_ && (cursor_ - press_point_).manhattanLength() >= QApplication::startDragDistance()) {
+    dragging_ = true;
+    reachable_ = reachable_squares(*session_, drag_start_);
+  }
   if (!dragging_) return;
   const int over = DisplaySquareAt(cursor_);
   selected_ = 0;

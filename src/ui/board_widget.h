@@ -174,6 +174,7 @@ class BoardWidget : public QWidget {
   MoveSound* sound_ = nullptr;
 
   std::vector<int> hints_;  // display squares
+  std::vector<int> reachable_;  // display squares the dragged piece may reach
   // The move display: the frames still to show and the one shown.
   std::deque<MoveDisplayFrame> frames_;
   MoveDisplayFrame frame_;

@@ -11,9 +11,11 @@
 
 namespace velmora::ui {
 
-ChoiceDialog::ChoiceDialog(std::string_view caption, const std::vector<std::string>& choices, QWidget* parent)
+ChoiceDialog::ChoiceDialog(std::string_view caption, const std::vector<std::string>& choices, QWidget* parent,
+                           const InterfaceTexts* texts)
     : QDialog(parent) {
   setWindowTitle(Utf8(caption).trimmed());
+  KeepTitleWhole(this);
   QLabel* heading = PlainLabel(this);
   heading->setText(Utf8(caption).trimmed());
   list_ = new QListWidget(this);
@@ -28,6 +30,7 @@ ChoiceDialog::ChoiceDialog(std::string_view caption, const std::vector<std::stri
   connect(list_, &QListWidget::itemActivated, this, &ChoiceDialog::Confirm);
   connect(buttons, &QDialogButtonBox::accepted, this, &ChoiceDialog::Confirm);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  NameStandardButtons(this, texts);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(heading);
@@ -42,9 +45,10 @@ void ChoiceDialog::Confirm() {
   accept();
 }
 
-int RunChoiceDialog(QWidget* parent, std::string_view caption, const std::vector<std::string>& choices) {
+int RunChoiceDialog(QWidget* parent, std::string_view caption, const std::vector<std::string>& choices,
+                    const InterfaceTexts* texts) {
   if (choices.empty()) return -1;
-  ChoiceDialog dialog(caption, choices, parent);
+  ChoiceDialog dialog(caption, choices, parent, texts);
   dialog.exec();
   return dialog.chosen();
 }

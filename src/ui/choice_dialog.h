@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/interface_texts.h"
+
 class QListWidget;
 
 namespace velmora::ui {
@@ -16,7 +18,8 @@ class ChoiceDialog : public QDialog {
   Q_OBJECT
 
  public:
-  ChoiceDialog(std::string_view caption, const std::vector<std::string>& choices, QWidget* parent = nullptr);
+  ChoiceDialog(std::string_view caption, const std::vector<std::string>& choices, QWidget* parent = nullptr,
+               const InterfaceTexts* texts = nullptr);
 
   // The confirmed line's index, -1 while none is (or when cancelled).
   int chosen() const { return chosen_; }
@@ -31,6 +34,8 @@ class ChoiceDialog : public QDialog {
 
 // Shows the choice modally; the index of the confirmed text, -1 when the
 // user cancels (or there is nothing to choose).
-int RunChoiceDialog(QWidget* parent, std::string_view caption, const std::vector<std::string>& choices);
+// `texts`: the language of its buttons (English without).
+int RunChoiceDialog(QWidget* parent, std::string_view caption, const std::vector<std::string>& choices,
+                    const InterfaceTexts* texts = nullptr);
 
 }  // namespace velmora::ui

@@ -12,6 +12,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "control/game_session.h"
 #include "positiondb/position_key.h"
 #include "ui/ui_texts.h"
@@ -134,6 +136,11 @@ void DatabaseMovesWindow::Refresh() {
   nothing_label_->setVisible(!view.nothing_listed.empty());
   grid_->setVisible(view.nothing_listed.empty());
   model_.Show(std::move(view), database_moves_header(texts));
+  // No cell is cut ("White will …"): each column is as wide as the widest
+  // of its texts, and never narrower than its usual width.
+  grid_->resizeColumnsToContents();
+  for (int column = 0; column < kDatabaseMovesColumns; ++column)
+    grid_->setColumnWidth(column, std::max(grid_->columnWidth(column), kColumnWidths[column]));
   if (after_refresh) after_refresh();
 }
 

@@ -43,10 +43,14 @@ class ForecastPanel : public QWidget {
   QLabel* panel_score_label() const { return panel_score_; }
   QLabel* outcome_label() const { return outcome_; }
   QLabel* details_label() const { return details_; }
+  // The caption before the panel's score: "Score:", or "Win after:" for a
+  // proven result.
+  QLabel* panel_score_caption() const { return panel_score_caption_; }
 
  private:
   const InterfaceTexts& texts_;
   QLabel* forecast_ = nullptr;
+  QLabel* score_caption_ = nullptr;
   QLabel* score_ = nullptr;
   QLabel* move_caption_ = nullptr;
   QLabel* current_move_ = nullptr;
@@ -54,8 +58,10 @@ class ForecastPanel : public QWidget {
   QLabel* material_ = nullptr;
   QLabel* advancement_caption_ = nullptr;
   QLabel* advancement_ = nullptr;
+  QLabel* panel_score_caption_ = nullptr;
   QLabel* panel_score_ = nullptr;
   QLabel* outcome_ = nullptr;
+  QLabel* details_caption_ = nullptr;
   QLabel* details_ = nullptr;
 };
 

@@ -35,8 +35,10 @@ QLabel* MessageLabel(std::string_view text, bool large, QWidget* parent) {
 
 }  // namespace
 
-DrawWindow::DrawWindow(const DrawWindowContent& content, QWidget* parent) : QDialog(parent) {
+DrawWindow::DrawWindow(const DrawWindowContent& content, QWidget* parent, const InterfaceTexts* texts)
+    : QDialog(parent) {
   setWindowTitle(Utf8(content.caption).trimmed());
+  KeepTitleWhole(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(MessageLabel(content.text, content.large_font, this));
   auto* buttons = new QDialogButtonBox(this);
@@ -47,12 +49,13 @@ DrawWindow::DrawWindow(const DrawWindowContent& content, QWidget* parent) : QDia
     connect(no_, &QPushButton::clicked, this, [this] { Answer(DrawWindowAnswer::No); });
     yes_->setDefault(true);
   } else {
-    ok_ = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok_ = buttons->addButton(QDialogButtonBox::Ok);
     connect(ok_, &QPushButton::clicked, this, [this] { Answer(DrawWindowAnswer::Ok); });
     ok_->setDefault(true);
   }
   buttons->setCenterButtons(true);
   layout->addWidget(buttons);
+  NameStandardButtons(this, texts);
 }
 
 void DrawWindow::Answer(DrawWindowAnswer answer) {
@@ -60,24 +63,27 @@ void DrawWindow::Answer(DrawWindowAnswer answer) {
   accept();
 }
 
-DrawWindowAnswer RunDrawWindow(QWidget* parent, const DrawWindowContent& content) {
-  DrawWindow window(content, parent);
+DrawWindowAnswer RunDrawWindow(QWidget* parent, const DrawWindowContent& content, const InterfaceTexts* texts) {
+  DrawWindow window(content, parent, texts);
   window.exec();
   return window.answer();
 }
 
-WinWindow::WinWindow(std::string_view caption, std::string_view text, QWidget* parent) : QDialog(parent) {
+WinWindow::WinWindow(std::string_view caption, std::string_view text, QWidget* parent, const InterfaceTexts* texts)
+    : QDialog(parent) {
   setWindowTitle(Utf8(caption).trimmed());
+  KeepTitleWhole(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(MessageLabel(text, true, this));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   buttons->setCenterButtons(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   layout->addWidget(buttons);
+  NameStandardButtons(this, texts);
 }
 
-void RunWinWindow(QWidget* parent, std::string_view caption, std::string_view text) {
-  WinWindow window(caption, text, parent);
+void RunWinWindow(QWidget* parent, std::string_view caption, std::string_view text, const InterfaceTexts* texts) {
+  WinWindow window(caption, text, parent, texts);
   window.exec();
 }
 
@@ -85,6 +91,7 @@ StatisticsDialog::StatisticsDialog(GameStatistics& stats, const InterfaceTexts& 
     : QDialog(parent), stats_(stats), texts_(texts) {
   const StatisticsWindow content = statistics_window(stats_, texts_);
   setWindowTitle(Utf8(content.caption).trimmed());
+  KeepTitleWhole(this);
 
   auto* grid = new QGridLayout;
   QLabel* total_heading = PlainLabel(this);

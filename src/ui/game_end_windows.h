@@ -24,7 +24,8 @@ class DrawWindow : public QDialog {
   Q_OBJECT
 
  public:
-  explicit DrawWindow(const DrawWindowContent& content, QWidget* parent = nullptr);
+  explicit DrawWindow(const DrawWindowContent& content, QWidget* parent = nullptr,
+                      const InterfaceTexts* texts = nullptr);
 
   DrawWindowAnswer answer() const { return answer_; }
   // The buttons, for the window's owner and the tests: Yes and No exist
@@ -43,17 +44,21 @@ class DrawWindow : public QDialog {
 };
 
 // Shows the draw window modally and returns the button pressed.
-DrawWindowAnswer RunDrawWindow(QWidget* parent, const DrawWindowContent& content);
+DrawWindowAnswer RunDrawWindow(QWidget* parent, const DrawWindowContent& content,
+                               const InterfaceTexts* texts = nullptr);
 
 // The win window: caption "Win", the text, one Ok button.
 class WinWindow : public QDialog {
   Q_OBJECT
 
  public:
-  WinWindow(std::string_view caption, std::string_view text, QWidget* parent = nullptr);
+  // `texts`: the language of its button (English without).
+  WinWindow(std::string_view caption, std::string_view text, QWidget* parent = nullptr,
+            const InterfaceTexts* texts = nullptr);
 };
 
-void RunWinWindow(QWidget* parent, std::string_view caption, std::string_view text);
+void RunWinWindow(QWidget* parent, std::string_view caption, std::string_view text,
+                  const InterfaceTexts* texts = nullptr);
 
 // The statistics window: the six counters in the clearable column and in
 // the "Total" column. "Clear statistic" zeroes the clearable column of

@@ -38,17 +38,26 @@ namespace {
 constexpr int kWhiteEntry = 650;
 constexpr int kBlackEntry = 655;
 constexpr int kResultEntry = 1365;
-constexpr int kMovesCountEntry = 310;  // " Moves"
 constexpr int kEventsEntry = 1345;
 constexpr int kSiteEntry = 1360;
 constexpr int kDateEntry = 1355;
-constexpr int kListMovesEntry = 1650;  // "Moves", over the List column
+// The count of moves and the moves themselves get titles apart; the
+// narrow count column says what it counts in its button's hint.
+constexpr int kMovesCountEntry = 310;       // " Moves"
+constexpr int kMoveCountHintEntry = 2115;   // "Number of moves"
+constexpr int kGameMovesTitleEntry = 2120;  // "Game moves"
 constexpr int kCommentEntry = 1430;
 constexpr int kRefreshEntry = 1740;
 constexpr int kFilterEntry = 1755;
 constexpr int kListPageEntry = 1750;
 constexpr int kWindowEntry = 1380;      // "Games DB"
 constexpr int kSaveDbEntry = 1765;      // "Save PDN DB to disk"
+constexpr int kDeleteEntry = 1460;      // "Delete"
+constexpr int kExportEntry = 2040;      // "Export"
+constexpr int kEditHeaderEntry = 2045;  // "Edit header"
+constexpr int kShowOnBoardEntry = 2050; // "Show on the board"
+constexpr int kAnalyseEntry = 2055;     // "Analyse"
+constexpr int kSelectedEntry = 2105;    // "Selected"
 constexpr int kNoSelectionEntry = 1795;  // "No select item(s)!"
 constexpr std::string_view kMultiselect = "Multiselect is not availabled";
 constexpr std::string_view kCaption = "Velmora";
@@ -71,7 +80,7 @@ constexpr std::array<SortButtonPlace, 8> kSortButtons{{
     {SortButton::Event, "E_sort", 5, kEventsEntry},
     {SortButton::Site, "s_sort", 6, kSiteEntry},
     {SortButton::Date, "D_sort", 7, kDateEntry},
-    {SortButton::List, "l_sort", 8, kListMovesEntry},
+    {SortButton::List, "l_sort", 8, kGameMovesTitleEntry},
 }};
 
 // The shield that marks the sort button of a filtered column.
@@ -240,13 +249,14 @@ void GamesBrowserWindow::BuildPopupMenu() {
     connect(action, &QAction::triggered, this, handler);
     return action;
   };
-  item("to_pdn", QStringLiteral("Экспорт"), [this] { ExportSelected(false); });
-  export_plus_ = item("to_pdn_plus", QStringLiteral("Экспорт++"), [this] { ExportSelected(true); });
+  // Their captions come with the language (Relabel).
+  item("to_pdn", {}, [this] { ExportSelected(false); });
+  export_plus_ = item("to_pdn_plus", {}, [this] { ExportSelected(true); });
   popup_->addSeparator();
-  item("Del", QStringLiteral("Удалить"), [this] { DeleteSelected(); });
-  item("Edit_name", QStringLiteral("Изменить заголовок"), [this] { EditSelected(); });
-  item("show1", QStringLiteral("Показать на экране"), [this] { ShowSelected(); });
-  item("n6", QStringLiteral("Анализировать"), [this] { AnalyseSelected(); });
+  item("Del", {}, [this] { DeleteSelected(); });
+  item("Edit_name", {}, [this] { EditSelected(); });
+  item("show1", {}, [this] { ShowSelected(); });
+  item("n6", {}, [this] { AnalyseSelected(); });
   popup_->addSeparator();
   item("list_games1", {}, [this] { SaveDatabaseAsPdn(); });
 }
@@ -260,7 +270,9 @@ void GamesBrowserWindow::Open() {
     ShowSortCaptions(false);
   }
   Relabel();
-  if (stale_) Refresh();
+  // The list follows the board and the database as they are now: a list
+  // kept from an earlier opening would show an older position's games.
+  Refresh();
   show();
   raise();
   activateWindow();
@@ -297,6 +309,7 @@ void GamesBrowserWindow::Relabel() {
     sort_buttons_[static_cast<std::size_t>(place.button)]->setText(caption);
     headers.push_back(caption.trimmed());
   }
+  sort_buttons_[static_cast<std::size_t>(SortButton::Moves)]->setToolTip(TextOf(texts, kMoveCountHintEntry));
   headers.push_back(TextOf(texts, kCommentEntry));
   list_model_->SetHeaders(std::move(headers));
   // Column 0 holds the game number for the commands; nobody needs to see it.
@@ -307,8 +320,19 @@ void GamesBrowserWindow::Relabel() {
   for (QTableView* grid : statistics_views_) grid->setFont(grid_font);
   position_filter_->setText(TextOf(texts, kFilterEntry));
   refresh_->setText(TextOf(texts, kRefreshEntry));
-  popup_->findChild<QAction*>("list_games1")->setText(TextOf(texts, kSaveDbEntry));
-  selected_->setToolTip(QStringLiteral("Выделено"));
+  struct PopupCaption {
+    const char* item;
+    int entry;
+    const char* suffix;
+  };
+  // "Export++" continues the current game with the selected ones.
+  constexpr PopupCaption kPopupCaptions[] = {{"list_games1", kSaveDbEntry, ""}, {"to_pdn", kExportEntry, ""},
+                                             {"to_pdn_plus", kExportEntry, "++"}, {"Del", kDeleteEntry, ""},
+                                             {"Edit_name", kEditHeaderEntry, ""}, {"show1", kShowOnBoardEntry, ""},
+                                             {"n6", kAnalyseEntry, ""}};
+  for (const PopupCaption& caption : kPopupCaptions)
+    popup_->findChild<QAction*>(caption.item)->setText(TextOf(texts, caption.entry) + caption.suffix);
+  selected_->setToolTip(TextOf(texts, kSelectedEntry));
   import_panel_->Relabel();
   list_model_->Redraw();
   ShowNameLists();
@@ -348,7 +372,9 @@ void GamesBrowserWindow::ShowLabels() {
   total_trans_->setVisible(!labels.mirrored.empty());
   deleted_->setText(Utf8(labels.deleted));
   deleted_->setVisible(!labels.deleted.empty());
-  selected_->setText(labels.selected.empty() ? QString() : QStringLiteral("Выделено: ") + Utf8(labels.selected));
+  selected_->setText(labels.selected.empty() ? QString()
+                                             : TextOf(context_.texts, kSelectedEntry) + QStringLiteral(": ") +
+                                                   Utf8(labels.selected));
   selected_->setVisible(!labels.selected.empty());
 }
 

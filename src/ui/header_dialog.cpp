@@ -52,6 +52,7 @@ std::string OneLine(const QLineEdit* edit) {
 HeaderDialog::HeaderDialog(const HeaderDialogFields& fields, const InterfaceTexts& texts, QWidget* parent)
     : QDialog(parent) {
   setWindowTitle(TextOf(texts, kCaptionEntry));
+  KeepTitleWhole(this);
   date_ = Edit(this, fields.date);
   date_->setMaxLength(static_cast<int>(kDateLength));
   event_ = Edit(this, fields.event);
@@ -80,6 +81,7 @@ HeaderDialog::HeaderDialog(const HeaderDialogFields& fields, const InterfaceText
   form->addRow(Caption(texts, kResultEntry, this), results);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  NameStandardButtons(this, &texts);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);

@@ -26,6 +26,7 @@
 #include "ui/menu_texts.h"
 #include "ui/move_input_field.h"
 #include "ui/moves_grid.h"
+#include "ui/session_follower.h"
 #include "ui/session_game_files.h"
 #include "velmora_version.h"
 #include "ui/setup_panel.h"
@@ -166,6 +167,7 @@ void MainWindow::SyncWithSession() {
   ShowBoardPosition();
   RefreshMovesGrid();
   forecast_->ShowForecast(game->display);
+  ShowGameScore();
   setup_panel_->Refresh();
   ShowBoardMessage();
   SyncMenus();

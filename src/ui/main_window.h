@@ -35,6 +35,7 @@ class Program;
 struct Settings;
 struct ClockFace;
 struct RecordedHalfMove;
+enum class SessionChange;
 enum class StudyKind;
 }  // namespace velmora
 
@@ -56,6 +57,7 @@ class MoveInputField;
 class MovesGrid;
 class RichNotationView;
 class SetupPanel;
+class SessionFollower;
 class SessionGameFiles;
 class AnalysisCommands;
 class StartupScreen;
@@ -99,6 +101,8 @@ class MainWindow : public QMainWindow {
   GameSession* session() const;
   MoveInputField* move_field() const { return move_field_; }
   MovesGrid* moves_grid() const { return moves_grid_; }
+  ForecastPanel* forecast_panel() const { return forecast_; }
+  ClocksPanel* clocks_panel() const { return clocks_; }
   RichNotationView* rich_view() const { return rich_view_; }
   SetupPanel* setup_panel() const { return setup_panel_; }
   LoadProgressPanel* load_progress() const { return load_progress_; }
@@ -181,6 +185,11 @@ class MainWindow : public QMainWindow {
   void OnAnalysisButtonsTick();
   // Everything the window shows that follows the session's state.
   void SyncWithSession();
+  // A change of the session (main_window_session_views.cpp): the views
+  // redraw from its state.
+  void OnSessionChanged(SessionChange change);
+  // The score of the game on the forecast panel, while the engine is idle.
+  void ShowGameScore();
   void RefreshMovesGrid();
 
   // Menus and tool bar (main_window_menus.cpp).
@@ -188,6 +197,9 @@ class MainWindow : public QMainWindow {
   void BuildToolBar();
   void BuildAnalysisCommands();
   void ApplyLanguage();
+  // The titles of the tool bar, the docks and the small windows
+  // (main_window_languages.cpp).
+  void RelabelOwnWindows();
   void SyncMenus();
   void RunGameCommand(const std::function<void(GameSession&)>& command);
   void ChooseLanguage(int language);
@@ -289,6 +301,7 @@ class MainWindow : public QMainWindow {
   SteadyMillisecondClock clock_;
   std::unique_ptr<Program> program_;
   std::unique_ptr<SessionGameFiles> game_files_;
+  std::unique_ptr<SessionFollower> follower_;
   std::unique_ptr<PositionFiles> position_files_;
   std::unique_ptr<MenuTexts> texts_;
   MainMenuActions actions_;

@@ -27,6 +27,7 @@ namespace velmora::ui {
 namespace {
 
 constexpr int kBestLinesCaptionEntry = 1445;  // "Best lines"
+constexpr int kPanelsEntry = 2145;            // "Panels"
 
 }  // namespace
 
@@ -52,6 +53,7 @@ void MainWindow::BuildEngineWindowItems(QMenu* view) {
   // Every panel beside the board, to show again one that was closed.
   panels_menu_ = view->addMenu("Panels");
   panels_menu_->setObjectName("panels");
+  texts_->Add(panels_menu_, {kPanelsEntry});
   QAction* damexchange = view->addAction("Damexchange");
   damexchange->setObjectName("Damexchange");
   connect(damexchange, &QAction::triggered, this, &MainWindow::ShowDamExchange);

@@ -12,7 +12,9 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "control/clock_control.h"
 #include "control/game_session.h"
+#include "control/game_start.h"
 #include "gamesdb/games_db.h"
 #include "ui/analysis_commands.h"
 #include "ui/games_browser_window.h"
@@ -40,11 +42,11 @@ QAction* GamesDbItem(QMenu* menu, MenuTexts& texts, const char* name, CaptionTex
 void MainWindow::BuildGamesDbMenu(QMenu* menu) {
   MenuTexts& t = *texts_;
   menu->addSeparator();
-  connect(GamesDbItem(menu, t, "dbpdnload2", {.fixed = "db pdn load", .key = "Ctrl+1"}), &QAction::triggered, this,
+  connect(GamesDbItem(menu, t, "dbpdnload2", {.english_entry = 2000, .key = "Ctrl+1"}), &QAction::triggered, this,
           &MainWindow::OpenGamesBrowser);
-  connect(GamesDbItem(menu, t, "dbpdnexit", {.fixed = "db pdn exit"}), &QAction::triggered, this,
+  connect(GamesDbItem(menu, t, "dbpdnexit", {2005}), &QAction::triggered, this,
           &MainWindow::CloseGamesDb);
-  games_db_switch_ = GamesDbItem(menu, t, "games_db", {.fixed = "games_db"}, true);
+  games_db_switch_ = GamesDbItem(menu, t, "games_db", {2010}, true);
   connect(games_db_switch_, &QAction::triggered, this, [this](bool on) {
     if (GameSession* game = session()) game->settings.games_db = on;
     RefreshGamesStatistics();
@@ -82,13 +84,9 @@ GamesBrowserWindow* MainWindow::GamesBrowser() {
   };
   hooks.game_shown = [this] {
     GameSession& s = program_->session();
-    s.flags.engine_to_move = false;
-    s.flags.ponder_on = false;
-    s.flags.clock_running = false;
-    s.flags.game_over = false;
-    s.SetSideToMove(s.record().colxod);
-    s.GenerateGameMoves();
-    SyncWithSession();
+    s.game_file.clear();
+    ResetClocks(s);
+    StartViewingReadGame(s);
   };
   hooks.games_changed = [this] {
     if (position_statistics_ != nullptr) position_statistics_->Forget();

@@ -30,6 +30,7 @@
 #include "ui/load_progress_panel.h"
 #include "ui/main_window.h"
 #include "ui/menu_texts.h"
+#include "ui/session_follower.h"
 #include "ui/session_game_files.h"
 #include "ui/startup_screen.h"
 
@@ -43,6 +44,7 @@ MainWindow::~MainWindow() {
   // Qt would delete them only after the members, and the board still
   // watches the window's events on its way out.
   program_->session().SetSearchDisplay(nullptr);
+  follower_.reset();
   board_->AttachSession(nullptr);
   delete takeCentralWidget();
   // The panels too; the DamExchange window is its member's to delete.
@@ -106,6 +108,7 @@ void MainWindow::CreateProgram() {
   adapter_.ChainHalfMoveObserver(&game.half_move_observer());
   game.SetHalfMoveObserver(&adapter_);
   game_files_ = std::make_unique<SessionGameFiles>(*program_);
+  follower_ = std::make_unique<SessionFollower>(game, [this](SessionChange change) { OnSessionChanged(change); });
   game.SetGameFileLoader(game_files_.get());
 }
 

@@ -149,7 +149,7 @@ void MainWindow::BuildMenus() {
   connect(Item(file, t, "Games_options", {1465}), &QAction::triggered, this, &MainWindow::EditHeader);
   file->addSeparator();
   connect(Item(file, t, "Paste_game", {1550}), &QAction::triggered, this, &MainWindow::PasteGame);
-  connect(Item(file, t, "Copy_game", {.fixed = "&Copy game"}), &QAction::triggered, this, &MainWindow::CopyGame);
+  connect(Item(file, t, "Copy_game", {1925}), &QAction::triggered, this, &MainWindow::CopyGame);
   BuildGamesDbMenu(file);
   file->addSeparator();
   connect(Item(file, t, "Flying_pos", {1860, nullptr, "Alt+F2"}), &QAction::triggered, this,
@@ -165,7 +165,7 @@ void MainWindow::BuildMenus() {
   connect(a.setup, &QAction::triggered, this, [this] { RunGameCommand(SetupCommand); });
   a.offer_draw = Item(game, t, "Offerdraw", {625, nullptr, "F4"});
   connect(a.offer_draw, &QAction::triggered, this, [this] { RunGameCommand(OfferDrawCommand); });
-  a.resign = Item(game, t, "you_win", {.fixed = "Сдаюсь", .key = "Ctrl+X"});
+  a.resign = Item(game, t, "you_win", {.english_entry = 1930, .key = "Ctrl+X"});
   connect(a.resign, &QAction::triggered, this, [this] { RunGameCommand(ResignCommand); });
   game->addSeparator();
   a.undo = Item(game, t, "Undo", {220});
@@ -195,14 +195,14 @@ void MainWindow::BuildMenus() {
   game->addSeparator();
   a.autocapture = Item(game, t, "Autocapture", {1030}, true);
   connect(a.autocapture, &QAction::triggered, this, [this] { RunGameCommand(AutocaptureCommand); });
-  a.giveaway = Item(game, t, "poddavk", {.fixed = "Рoddavki"}, true);
+  a.giveaway = Item(game, t, "poddavk", {1935}, true);
   connect(a.giveaway, &QAction::triggered, this, [this] {
     RunGameCommand(GiveawayToggle);
     // The variant needs a new start: the toggle has shut the program down.
     close();
   });
   connect(Item(game, t, "SetTime", {695, nullptr, "Ctrl+T"}), &QAction::triggered, this, &MainWindow::ShowSetTime);
-  connect(Item(game, t, "show_stat", {.fixed = "Games Statistic"}), &QAction::triggered, this,
+  connect(Item(game, t, "show_stat", {1940}), &QAction::triggered, this,
           &MainWindow::ShowStatistics);
 
   QMenu* options = menuBar()->addMenu("options");
@@ -240,8 +240,8 @@ void MainWindow::BuildMenus() {
   a.sound = Item(options, t, "Sound", {275}, true);
   connect(a.sound, &QAction::triggered, this, &MainWindow::ToggleSound);
   a.selfteaching = Item(options, t, "Selfteaching", {385}, true);
-  a.search_in_db = Item(options, t, "SearchinBD", {.fixed = "&Search in BD"}, true);
-  a.adv_search_in_db = Item(options, t, "AdvsearchinBD", {.fixed = "&Adv.search in BD"}, true);
+  a.search_in_db = Item(options, t, "SearchinBD", {1945}, true);
+  a.adv_search_in_db = Item(options, t, "AdvsearchinBD", {1950}, true);
   a.endgames_db = Item(options, t, "endgamesDB", {630}, true);
   BuildTableSizeItem(options);
   BuildEndgamePreparationItem(options);
@@ -270,7 +270,7 @@ void MainWindow::BuildMenus() {
   a.hand_input = Item(options, t, "hand_input", {1100}, true);
   connect(a.hand_input, &QAction::triggered, this,
           [this] { RunGameCommand([](GameSession& s) { s.play.hand_input = !s.play.hand_input; }); });
-  a.chess_notation = Item(options, t, "chessnotattion1", {.fixed = "Chess notation"}, true);
+  a.chess_notation = Item(options, t, "chessnotattion1", {1955}, true);
   connect(a.chess_notation, &QAction::triggered, this, &MainWindow::ToggleNotation);
   a.save_on_exit = Item(options, t, "Save_on_exit", {1625}, true);
   connect(a.save_on_exit, &QAction::triggered, this,
@@ -278,13 +278,13 @@ void MainWindow::BuildMenus() {
 
   QMenu* view = menuBar()->addMenu("view");
   t.Add(view, {335});
-  a.rotated = Item(view, t, "Rotated", {.fixed = "&Rotate board", .key = "Ctrl+R"}, true);
+  a.rotated = Item(view, t, "Rotated", {.english_entry = 1960, .key = "Ctrl+R"}, true);
   connect(a.rotated, &QAction::triggered, this, &MainWindow::RotateBoard);
   // The key table has no letters for these two: they are plain shortcuts.
-  a.change_images = Item(view, t, "pawn_new", {.fixed = "&Change images"});
+  a.change_images = Item(view, t, "pawn_new", {1965});
   a.change_images->setShortcut(QKeySequence("Ctrl+I"));
   connect(a.change_images, &QAction::triggered, this, &MainWindow::ChangeImages);
-  a.change_fons = Item(view, t, "change_fon", {.fixed = "Change fons"});
+  a.change_fons = Item(view, t, "change_fon", {1970});
   a.change_fons->setShortcut(QKeySequence("Ctrl+J"));
   connect(a.change_fons, &QAction::triggered, this, &MainWindow::ChangeFons);
   QMenu* numbers = SubMenu(view, t, "Numbering", {1310});
@@ -299,9 +299,9 @@ void MainWindow::BuildMenus() {
                     a.square_numbers[4], a.square_numbers[5]});
   a.edge_labels = Item(numbers, t, "no7", {1325}, true);
   connect(a.edge_labels, &QAction::triggered, this, &MainWindow::ToggleEdgeLabels);
-  connect(Item(view, t, "fontaroundboard1", {.fixed = "Font_around_board"}), &QAction::triggered, this,
+  connect(Item(view, t, "fontaroundboard1", {1975}), &QAction::triggered, this,
           &MainWindow::ChooseEdgeLabelFont);
-  connect(Item(view, t, "col_not", {.fixed = "color notation"}), &QAction::triggered, this,
+  connect(Item(view, t, "col_not", {1980}), &QAction::triggered, this,
           &MainWindow::ChooseNumberColour);
   view->addSeparator();
   a.tool_bar = Item(view, t, "Toolbar", {1575}, true);
@@ -335,7 +335,7 @@ void MainWindow::BuildMenus() {
   // open it too); the check mark follows the view whenever the menu opens.
   // It and the database moves window come before the engine windows'
   // items: Damexchange stays last.
-  QAction* rich_notation = Item(view, t, "rich_notation", {.fixed = "Rich notation", .key = "Ctrl+F7"}, true);
+  QAction* rich_notation = Item(view, t, "rich_notation", {.english_entry = 1985, .key = "Ctrl+F7"}, true);
   connect(rich_notation, &QAction::triggered, this, &MainWindow::ToggleRichView);
   connect(view, &QMenu::aboutToShow, this, [this, rich_notation] { rich_notation->setChecked(RichViewOpen()); });
 
@@ -375,10 +375,10 @@ void MainWindow::BuildToolBar() {
 void MainWindow::BuildAnalysisCommands() {
   QMenu* menu = menuBar()->addMenu("analyze");
   menu->setObjectName("analyze");
-  texts_->Add(menu, {.fixed = "&Analysis"});
+  texts_->Add(menu, {1990});
   analysis_commands_ = std::make_unique<AnalysisCommands>(*program_, this, menu, tool_bar_, actions_.stop,
                                                           forecast_->forecast_label(), *texts_,
-                                                          [this] { return game_files_->last_loaded(); });
+                                                          [this] { return program_->session().game_file; });
   texts_->Apply(program_->session().texts);
 }
 
@@ -390,6 +390,7 @@ void MainWindow::ApplyLanguage() {
   load_progress_->Relabel();
   RelabelDocks();
   if (games_browser_ != nullptr) games_browser_->Relabel();
+  RelabelOwnWindows();
   RelabelEndgamePreparationItem();
   if (session() != nullptr) RebuildCaption(*session());
 }

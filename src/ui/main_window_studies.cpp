@@ -50,10 +50,10 @@ class ClipboardFindSaver final : public StudyFindSaver {
   PictureFindSaver pictures_;
 };
 
-QAction* StudyItem(QMenu* menu, MenuTexts& texts, const char* name, const char* caption, const char* key) {
+QAction* StudyItem(QMenu* menu, MenuTexts& texts, const char* name, int caption_entry, const char* key) {
   QAction* action = menu->addAction(QString::fromUtf8(name));
   action->setObjectName(QString::fromUtf8(name));
-  texts.Add(action, CaptionText{.fixed = caption, .key = key});
+  texts.Add(action, CaptionText{.english_entry = caption_entry, .key = key});
   return action;
 }
 
@@ -63,12 +63,12 @@ void MainWindow::BuildStudyMenu() {
   StudyTools& tools = study_tools_;
   tools.menu = menuBar()->addMenu("studies");
   tools.menu->setObjectName("studies");
-  texts_->Add(tools.menu, CaptionText{.fixed = "St&udies"});
-  tools.win_chains = StudyItem(tools.menu, *texts_, "study_win_chains", "Win chains", "Ctrl+F1");
-  tools.draw_chains = StudyItem(tools.menu, *texts_, "study_draw_chains", "Draw chains", "Ctrl+F2");
-  tools.branching = StudyItem(tools.menu, *texts_, "study_branching", "Branching studies", "Ctrl+F3");
-  tools.autoplay = StudyItem(tools.menu, *texts_, "autoplay_debuts", "Debut autoplay", "Ctrl+F4");
-  tools.batch_check = StudyItem(tools.menu, *texts_, "end16", "дебюты_л", nullptr);
+  texts_->Add(tools.menu, CaptionText{.english_entry = 1995});
+  tools.win_chains = StudyItem(tools.menu, *texts_, "study_win_chains", 2025, "Ctrl+F1");
+  tools.draw_chains = StudyItem(tools.menu, *texts_, "study_draw_chains", 2030, "Ctrl+F2");
+  tools.branching = StudyItem(tools.menu, *texts_, "study_branching", 2035, "Ctrl+F3");
+  tools.autoplay = StudyItem(tools.menu, *texts_, "autoplay_debuts", 2020, "Ctrl+F4");
+  tools.batch_check = StudyItem(tools.menu, *texts_, "end16", 2015, nullptr);
   connect(tools.win_chains, &QAction::triggered, this, [this] { StartStudySearch(StudyKind::WinChains); });
   connect(tools.draw_chains, &QAction::triggered, this, [this] { StartStudySearch(StudyKind::DrawChains); });
   connect(tools.branching, &QAction::triggered, this, [this] { StartStudySearch(StudyKind::BranchingStudies); });

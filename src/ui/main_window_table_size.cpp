@@ -12,12 +12,15 @@
 
 #include "control/game_session.h"
 #include "ui/main_window.h"
+#include "ui/ui_texts.h"
 #include "ui/menu_texts.h"
 
 namespace velmora::ui {
 
 namespace {
 
+constexpr int kTableSizeEntry = 2135;          // "Table size (MB)..."
+constexpr int kTableSizeQuestionEntry = 2140;  // "Transposition table size in MB (now %1 MB); ..."
 constexpr int kLargestTableMb = 1 << 20;
 constexpr int kTableMbStep = 64;
 
@@ -26,7 +29,7 @@ constexpr int kTableMbStep = 64;
 void MainWindow::BuildTableSizeItem(QMenu* options) {
   QAction* item = options->addAction("Table size (MB)...");
   item->setObjectName("table_size");
-  texts_->Add(item, {.fixed = "Table size (MB)..."});
+  texts_->Add(item, {kTableSizeEntry});
   connect(item, &QAction::triggered, this, &MainWindow::ChooseTableSize);
 }
 
@@ -37,10 +40,7 @@ void MainWindow::ChooseTableSize() {
   const auto now_mb = static_cast<long long>(entries * (TranspositionTable::kEntryBytes + 1) >> 20);
   bool chosen = false;
   const int mb = QInputDialog::getInt(
-      this, "Velmora",
-      QString("Transposition table size in MB (now %1 MB); 0 sizes it from the free memory.\n"
-              "The new size is used from the next start.")
-          .arg(now_mb),
+      this, "Velmora", TextOf(game->texts, kTableSizeQuestionEntry).arg(now_mb),
       game->settings.table_size_mb, 0, kLargestTableMb, kTableMbStep, &chosen);
   if (chosen) game->settings.table_size_mb = mb;
 }

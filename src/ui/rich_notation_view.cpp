@@ -17,18 +17,28 @@ namespace {
 
 struct ButtonLook {
   const char* label;
-  const char* tip;
+  int tip_entry;  // "First", "Back five" ... "Close"
 };
 // note_rich_to_1 .. note_rich_to_7.
-constexpr std::array<ButtonLook, 7> kButtons = {{{"|\u25C0", "First"},
-                                                 {"\u25C0\u25C0", "Back five"},
-                                                 {"\u25C0", "Back one"},
-                                                 {"\u25B6", "Forward one"},
-                                                 {"\u25B6\u25B6", "Forward five"},
-                                                 {"\u25B6|", "Last"},
-                                                 {"\u2715", "Close"}}};
+constexpr std::array<ButtonLook, 7> kButtons = {{{"|\u25C0", 2065},
+                                                 {"\u25C0\u25C0", 2070},
+                                                 {"\u25C0", 2075},
+                                                 {"\u25B6", 2080},
+                                                 {"\u25B6\u25B6", 2085},
+                                                 {"\u25B6|", 2090},
+                                                 {"\u2715", 2095}}};
 
 const QColor kHighlight(255, 236, 140);
+
+// A line never breaks inside a move ("d6-" / "e5"): the hyphen between two
+// squares becomes the non-breaking one, which looks the same and keeps
+// every document position where it was.
+QString KeptWhole(QString text) {
+  constexpr QChar kNonBreakingHyphen(0x2011);
+  for (qsizetype i = 1; i + 1 < text.size(); ++i)
+    if (text[i] == '-' && text[i - 1].isLetterOrNumber() && text[i + 1].isLetterOrNumber()) text[i] = kNonBreakingHyphen;
+  return text;
+}
 
 QTextCharFormat CharFormatOf(const RichFormat& format) {
   QTextCharFormat out;
@@ -65,6 +75,13 @@ RichNotationView::RichNotationView(const GameRecord& record, QWidget* parent) : 
 
 RichNotationView::~RichNotationView() = default;
 
+void RichNotationView::Relabel(const InterfaceTexts& texts) {
+  for (std::size_t i = 0; i < kButtons.size(); ++i) {
+    auto* button = findChild<QToolButton*>(QString("note_rich_to_%1").arg(i + 1));
+    if (button != nullptr) button->setToolTip(TextOf(texts, kButtons[i].tip_entry));
+  }
+}
+
 QWidget* RichNotationView::BuildButtons() {
   auto* panel = new QWidget(this);
   panel->setObjectName("note_rich_to_panel");
@@ -76,7 +93,6 @@ QWidget* RichNotationView::BuildButtons() {
     const int number = static_cast<int>(i) + 1;
     button->setObjectName(QString("note_rich_to_%1").arg(number));
     button->setText(QString::fromUtf8(kButtons[i].label));
-    button->setToolTip(QString::fromUtf8(kButtons[i].tip));
     button->setFocusPolicy(Qt::NoFocus);
     if (number == 7) {
       connect(button, &QToolButton::clicked, this, &RichNotationView::closeRequested);
@@ -118,7 +134,7 @@ void RichNotationView::FillTextDocument() {
   for (const RichRun& run : document_.runs) {
     const QTextCharFormat format = CharFormatOf(run.format);
     switch (run.kind) {
-      case RichRunKind::Text: cursor.insertText(Utf8(run.text), format); break;
+      case RichRunKind::Text: cursor.insertText(KeptWhole(Utf8(run.text)), format); break;
       case RichRunKind::LineBreak: cursor.insertText(QString(QChar::LineSeparator), format); break;
       case RichRunKind::ParagraphBreak: cursor.insertBlock(QTextBlockFormat(), format); break;
     }

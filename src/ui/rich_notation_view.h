@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "records/rich_view.h"
+#include "shell/interface_texts.h"
 
 class QPlainTextEdit;
 class QTextBrowser;
@@ -23,6 +24,8 @@ class RichNotationView : public QWidget {
 
  public:
   explicit RichNotationView(const GameRecord& record, QWidget* parent = nullptr);
+  // The buttons' hints in the current language.
+  void Relabel(const InterfaceTexts& texts);
   ~RichNotationView() override;
 
   // render_rich_view and the start shown: the view as it opens.

@@ -3,7 +3,9 @@
 #include "shell/program.h"
 
 #include "control/game_session.h"
+#include "control/clock_control.h"
 #include "control/game_start.h"
+#include "control/player_names.h"
 #include "records/game_files.h"
 #include "records/game_reader.h"
 #include "records/game_text_writer.h"
@@ -59,9 +61,15 @@ bool SessionGameFiles::LoadGame(const std::filesystem::path& file) {
     session.clocks.black_remaining = result.own->extras.black_clock;
     session.display.whites_begin = result.own->extras.white_begins;
     if (result.own->player_against_player) session.flags.mode = PlayingMode::PlayerPlayer;
+    session.game_file = file;
     return true;
   }
   ReportRefusal(session, result.text);
+  // A PDN or text game carries no clock times: the counters start afresh.
+  if (result.text.outcome == ReadReport::Outcome::Read) ResetClocks(session);
+  // A collection went into the games database: the board's game is not
+  // that file's own.
+  session.game_file = result.text.show_games_db ? std::filesystem::path() : file;
   if (result.text.show_games_db && import_finished_) import_finished_(file, result.text.database_caption);
   return result.text.outcome == ReadReport::Outcome::Read;
 }
@@ -73,6 +81,9 @@ bool SessionGameFiles::PasteGame(const std::string& text) {
     session.AbandonRunningDecision();
     session.flags.engine_to_move = false;
     session.flags.ponder_on = false;
+    // A new game from the pasted position: the clocks start afresh.
+    session.flags.clock_running = false;
+    ResetClocks(session);
     RunSetup(session);
     session.board() = fen.position;
     session.display.whites_begin = fen.side == kWhite;
@@ -85,20 +96,19 @@ bool SessionGameFiles::PasteGame(const std::string& text) {
   ReaderContext context{session.record(), session.tables(), program_.games_db(), session.protocol, session.window,
                         session.texts};
   const ReadReport report = read_clipboard_text(text, context, Options());
+  if (report.outcome == ReadReport::Outcome::Read) session.game_file.clear();
   ReportRefusal(session, report);
   if (report.show_games_db && import_finished_) import_finished_({}, report.database_caption);
   if (report.outcome != ReadReport::Outcome::Read) return false;
   // Read like a loaded file: looked at, not played on the clock.
-  session.flags.clock_running = false;
-  session.flags.game_over = false;
-  session.SetSideToMove(session.record().colxod);
-  session.GenerateGameMoves();
-  session.window.RefreshBoard();
+  ResetClocks(session);
+  StartViewingReadGame(session);
   return true;
 }
 
 void SessionGameFiles::SaveGame() {
   GameSession& session = program_.session();
+  name_human_sides(session.record().header, session.flags.mode, player_name(session.settings));
   GameFileSettings settings;
   settings.notation = session.play.notation;
   settings.moves_per_line = session.settings.moves_at_line;

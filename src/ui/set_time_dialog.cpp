@@ -83,6 +83,7 @@ void MoveMinutesSpinBox::stepBy(int steps) {
 
 SetTimeDialog::SetTimeDialog(GameSession& session, QWidget* parent) : QDialog(parent), session_(session) {
   setWindowTitle(TextOf(session_.texts, kCaptionEntry));
+  KeepTitleWhole(this);
   game_panel_ = BuildGamePanel();
   per_move_panel_ = BuildPerMovePanel();
   auto* headings = new QButtonGroup(this);
@@ -101,6 +102,7 @@ SetTimeDialog::SetTimeDialog(GameSession& session, QWidget* parent) : QDialog(pa
   Fill(open_set_time_dialog(session_.time));
   game_panel_->setVisible(set_time_layout(fields(), session_.play.model == GameModel::Analytic).game_panel_shown);
   buttons->button(QDialogButtonBox::Ok)->setFocus();
+  NameStandardButtons(this, &session_.texts);
 }
 
 QWidget* SetTimeDialog::BuildGamePanel() {

@@ -35,6 +35,7 @@ constexpr int kCleanEntry = 40;        // "Clear board"
 constexpr int kCleanHint = 175;
 constexpr int kStandardEntry = 45;     // "Full set"
 constexpr int kStandardHint = 180;
+constexpr int kGoEntry = 2060;  // "&Go"
 constexpr int kGoHint = 170;           // "Start play"
 
 // A button group takes -1 for "number it yourself": the ids are the
@@ -76,7 +77,7 @@ SetupPanel::SetupPanel(GameSession& session, QWidget* parent) : QWidget(parent),
     StandardSetupBoard(session_);
     emit changed();
   });
-  go_ = new QPushButton(QStringLiteral("&Go"), this);
+  go_ = new QPushButton(this);
   go_->setObjectName("go");
   connect(go_, &QPushButton::clicked, this, [this] {
     Go(session_);
@@ -122,6 +123,7 @@ void SetupPanel::Relabel() {
   clean_->setToolTip(TextOf(texts, kCleanHint));
   standard_->setText(TextOf(texts, kStandardEntry));
   standard_->setToolTip(TextOf(texts, kStandardHint));
+  go_->setText(TextOf(texts, kGoEntry));
   go_->setToolTip(TextOf(texts, kGoHint));
 }
 

@@ -3,8 +3,15 @@
 // that show outside text (names, comments, file names) as plain text.
 #pragma once
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QString>
+#include <QWidget>
+
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -31,6 +38,27 @@ inline QLabel* PlainLabel(QWidget* parent = nullptr) {
   auto* label = new QLabel(parent);
   label->setTextFormat(Qt::PlainText);
   return label;
+}
+
+// The standard buttons of a window's button boxes in the current language
+// ("OK", "Cancel", "Yes", "No"): Qt would show them in English.
+inline void NameStandardButtons(QWidget* window, const InterfaceTexts* texts) {
+  if (texts == nullptr) return;
+  constexpr std::pair<QDialogButtonBox::StandardButton, int> kButtons[] = {{QDialogButtonBox::Ok, 2125},
+                                                                           {QDialogButtonBox::Cancel, 2130},
+                                                                           {QDialogButtonBox::Yes, 440},
+                                                                           {QDialogButtonBox::No, 445}};
+  for (QDialogButtonBox* box : window->findChildren<QDialogButtonBox*>())
+    for (const auto& [which, entry] : kButtons)
+      if (QPushButton* button = box->button(which)) button->setText(TextOf(*texts, entry));
+}
+
+// A small window at least as wide as its title needs ("Set time", not
+// "Set tim…"), with room for the title bar's icon and buttons.
+inline void KeepTitleWhole(QWidget* window) {
+  constexpr int kTitleBarDecorations = 150;
+  const int title = QFontMetrics(QApplication::font()).horizontalAdvance(window->windowTitle());
+  window->setMinimumWidth(std::max(window->minimumWidth(), title + kTitleBarDecorations));
 }
 
 }  // namespace velmora::ui

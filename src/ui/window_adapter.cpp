@@ -15,10 +15,15 @@
 #include "ui/header_dialog.h"
 #include "ui/load_progress_panel.h"
 #include "ui/main_window.h"
+#include "ui/ui_texts.h"
 
 namespace velmora::ui {
 
 namespace {
+
+constexpr int kYesEntry = 440;
+constexpr int kNoEntry = 445;
+constexpr int kOkEntry = 2125;
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -53,6 +58,11 @@ FileChoice RunFileDialog(QWidget* parent, const FileDialogRequest& request, QFil
 
 }  // namespace
 
+const InterfaceTexts* WindowAdapter::Texts() const {
+  const GameSession* session = window_.session();
+  return session != nullptr ? &session->texts : nullptr;
+}
+
 void WindowAdapter::Remember(std::string_view caption, std::string_view text) {
   shown_messages_.push_back(std::string(caption) + ": " + std::string(text));
 }
@@ -62,7 +72,13 @@ bool WindowAdapter::AskYesNo(std::string_view caption, std::string_view question
   // Answered at once the question keeps what is there to keep (a changed
   // database is saved): closing on a signal must lose nothing.
   if (dialog_mode_ == DialogMode::AnswerAtOnce) return true;
-  return QMessageBox::question(&window_, FromUtf8(caption), FromUtf8(question)) == QMessageBox::Yes;
+  QMessageBox box(QMessageBox::Question, FromUtf8(caption), FromUtf8(question), QMessageBox::Yes | QMessageBox::No,
+                  &window_);
+  if (const InterfaceTexts* texts = Texts()) {
+    box.button(QMessageBox::Yes)->setText(TextOf(*texts, kYesEntry));
+    box.button(QMessageBox::No)->setText(TextOf(*texts, kNoEntry));
+  }
+  return box.exec() == QMessageBox::Yes;
 }
 
 void WindowAdapter::Inform(std::string_view caption, std::string_view message) {
@@ -70,6 +86,7 @@ void WindowAdapter::Inform(std::string_view caption, std::string_view message) {
   if (dialog_mode_ == DialogMode::AnswerAtOnce) return;
   QMessageBox box(QMessageBox::Information, FromUtf8(caption), FromUtf8(message), QMessageBox::Ok, &window_);
   box.setTextFormat(Qt::PlainText);
+  if (const InterfaceTexts* texts = Texts()) box.button(QMessageBox::Ok)->setText(TextOf(*texts, kOkEntry));
   box.exec();
 }
 
@@ -77,7 +94,7 @@ int WindowAdapter::ChooseAmong(std::string_view caption, const std::vector<std::
   Remember(caption, choices.empty() ? "" : choices.front());
   if (choices.empty()) return -1;
   if (dialog_mode_ == DialogMode::AnswerAtOnce) return 0;
-  return RunChoiceDialog(&window_, caption, choices);
+  return RunChoiceDialog(&window_, caption, choices, Texts());
 }
 
 void WindowAdapter::ShowProgress(std::string_view what, long long done, long long total) {
@@ -97,13 +114,13 @@ void WindowAdapter::SetCaption(std::string_view caption) { window_.setWindowTitl
 DrawWindowAnswer WindowAdapter::ShowDrawWindow(const DrawWindowContent& content) {
   Remember(content.caption, content.text);
   if (dialog_mode_ == DialogMode::AnswerAtOnce) return content.yes_no ? DrawWindowAnswer::Closed : DrawWindowAnswer::Ok;
-  return RunDrawWindow(&window_, content);
+  return RunDrawWindow(&window_, content, Texts());
 }
 
 void WindowAdapter::ShowWinWindow(std::string_view caption, std::string_view text) {
   Remember(caption, text);
   if (dialog_mode_ == DialogMode::AnswerAtOnce) return;
-  RunWinWindow(&window_, caption, text);
+  RunWinWindow(&window_, caption, text, Texts());
 }
 
 void WindowAdapter::RefreshBoard() { window_.ShowBoardPosition(); }

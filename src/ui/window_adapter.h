@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control/session_ports.h"
+#include "shell/interface_texts.h"
 #include "shell/window_port.h"
 
 namespace velmora::ui {
@@ -60,6 +61,8 @@ class WindowAdapter final : public WindowPort, public HalfMoveObserver {
 
  private:
   void Remember(std::string_view caption, std::string_view text);
+  // The texts of the user's language; null before start-up.
+  const InterfaceTexts* Texts() const;
 
   MainWindow& window_;
   DialogMode dialog_mode_ = DialogMode::Modal;

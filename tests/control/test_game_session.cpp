@@ -343,8 +343,12 @@ TEST(GameSession, SwitchingToPlayerComputerHandsBlackToTheEngineAtOnce) {
   EXPECT_EQ(waiting->record().npxoda, 1);
 }
 
-TEST(GameSession, ResignInPlayerPlayerLosesForTheSideToMove) {
+TEST(GameSession, ResignAsksFirstThenLosesForTheSideToMoveInPlayerPlayer) {
   SessionHarness h(PlayingMode::PlayerPlayer);
+  h.window.yes_no_answers = {false, true};
+  ResignCommand(*h);  // "No": play goes on
+  EXPECT_TRUE(h.window.win_windows.empty());
+  EXPECT_FALSE(h->flags.game_over);
   ResignCommand(*h);
   ASSERT_EQ(h.window.win_windows.size(), 1u);
   EXPECT_EQ(h.window.win_windows[0], "Win: Black has won !!!");
@@ -354,6 +358,7 @@ TEST(GameSession, ResignInPlayerPlayerLosesForTheSideToMove) {
 
 TEST(GameSession, OnlyGamesAgainstTheEngineFromTheStartAreCounted) {
   SessionHarness counted(PlayingMode::PlayerComputer);
+  counted.window.yes_no_answers = {true};
   ResignCommand(*counted);
   const auto& stats = counted->stats.game_stats;
   EXPECT_EQ(stats[2], 1u);   // games
@@ -365,6 +370,7 @@ TEST(GameSession, OnlyGamesAgainstTheEngineFromTheStartAreCounted) {
   SessionHarness set_up(PlayingMode::PlayerComputer);
   set_up.SetUp(Pieces({{"c3", kWhiteMan}, {"e3", kWhiteMan}, {"f6", kBlackMan}}), kWhite);
   EXPECT_FALSE(set_up->flags.count_in_stats);
+  set_up.window.yes_no_answers = {true};
   ResignCommand(*set_up);
   EXPECT_EQ(set_up->stats.game_stats[2], 0u);
 }

@@ -117,7 +117,10 @@ TEST(GameFiles, CancellingTheDialogsDoesNothing) {
   EXPECT_FALSE(save_game(reading.record, *reading.tables, {}, {}, {}, reading.window, reading.texts, reading.protocol)
                    .saved);
   EXPECT_FALSE(choose_game_file(reading.window, reading.texts, reading.folder / "last.pdn").has_value());
-  EXPECT_EQ(reading.window.file_requests.back().filter, "Velmora game|*.vgm|TXT file|*.txt|PDN file|*.pdn;*pgn");
+  // The first form shows every game file, PDN files among them.
+  EXPECT_EQ(reading.window.file_requests.back().filter,
+            "All game files|*.pdn;*.pgn;*.txt;*.vgm|Velmora game|*.vgm|TXT file|*.txt|PDN file|*.pdn;*.pgn");
+  EXPECT_EQ(reading.window.file_requests.back().filter_index, 1);
   EXPECT_EQ(reading.window.file_requests.back().folder, reading.folder.path().string());
 }
 

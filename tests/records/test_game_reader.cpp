@@ -324,7 +324,7 @@ TEST(GameReader, SeveralGamesAreImportedIntoTheGamesDatabase) {
             "                3 games;\n"
             "                    0 errors;\n"
             "                6 moves;\n"
-            "                2 сommentы.");
+            "                2 comments.");
   EXPECT_TRUE(report.show_games_db);
   EXPECT_EQ(reading.record.header.result, GameResult::Unknown);
 }

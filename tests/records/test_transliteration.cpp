@@ -7,6 +7,9 @@ namespace {
 
 TEST(TransliterateName, CyrillicLettersBecomeLatin) {
   EXPECT_EQ(transliterate_name("Чемпионат России"), "Championship of Russia");
+  // A small letter in the middle of a name reads as the capital one does.
+  EXPECT_EQ(transliterate_name("XII чемпионат СССР"), "XII championship SSSR");
+  EXPECT_EQ(transliterate_name("Черкасов"), "Cherkasov");
   EXPECT_EQ(transliterate_name("Жз"), "Jz");
   EXPECT_EQ(transliterate_name("Щукин"), "Shykin");
   EXPECT_EQ(transliterate_name("Яковлев Ю."), "Jakovlev U.");

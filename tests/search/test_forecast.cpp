@@ -92,6 +92,17 @@ TEST_F(ForecastTest, TheTablesHintCarriesTheLineOn) {
   EXPECT_EQ(BuildForecast(engine_, request_).plies_filled(), 0);
 }
 
+TEST_F(ForecastTest, WhereNothingKnowsTheMoveTheDecisionsLineGoesOn) {
+  // Ply 3 has four quiet moves and no hint: the decision's own line says
+  // g3-h4; a line move that is not legal there ends the forecast.
+  request_.line = {{kC3, kD4, false}, {0, 0, true}, {kG3, kH4, false}};
+  std::vector<std::string> texts = TextsOf(BuildForecast(engine_, request_));
+  texts.resize(std::min<std::size_t>(texts.size(), 3));
+  EXPECT_EQ(texts, (std::vector<std::string>{"c3-d4", "e5:c3", "g3-h4"}));
+  request_.line[2] = {kC3, kD4, false};
+  EXPECT_EQ(BuildForecast(engine_, request_).plies_filled(), 2);
+}
+
 // Endgame databases that cover every position from ply 3 on and answer
 // White's positions with g3-h4.
 class ScriptedEndgames : public EndgameDatabases {

@@ -54,7 +54,7 @@ TEST(InterfaceTexts, KeepsTheEnglishTextsAsTheyStand) {
       {605, "\nVelmora not accepts the draw."},
       {825, "pawn  "},
       {1080, "Analitic "},
-      {1770, "сommentы"},
+      {1770, "comments"},
       {1865, "Full protocol "},
   };
   for (const Case& c : cases) EXPECT_EQ(Text(BaseOf(c.entry), Language::English), c.english) << c.entry;
@@ -88,8 +88,8 @@ TEST(InterfaceTexts, FollowsTheCurrentLanguage) {
 TEST(InterfaceTexts, GivesNothingOutsideTheTable) {
   EXPECT_EQ(Text(-2, Language::English), "");
   EXPECT_EQ(Text(kTextEntryCount - 1, Language::English), "");
-  EXPECT_EQ(Text(1899, Language::Portuguese), "Banco de partidas salvo com sucesso!");  // the last entry
-  EXPECT_EQ(Text(1899, static_cast<Language>(6)), "");
+  EXPECT_EQ(Text(2144, Language::Portuguese), "Painéis");  // the last entry
+  EXPECT_EQ(Text(2144, static_cast<Language>(6)), "");
 }
 
 TEST(InterfaceTexts, KnowsWhichEnglishEntriesHoldText) {
@@ -98,7 +98,7 @@ TEST(InterfaceTexts, KnowsWhichEnglishEntriesHoldText) {
   EXPECT_FALSE(IsEnglishTextEntry(1196));  // Russian of 1195
   EXPECT_FALSE(IsEnglishTextEntry(415));   // a group the program does not use
   EXPECT_FALSE(IsEnglishTextEntry(-5));
-  EXPECT_FALSE(IsEnglishTextEntry(1905));
+  EXPECT_FALSE(IsEnglishTextEntry(kTextEntryCount));
 }
 
 // Guards the shipped data file rather than the code: every used group is

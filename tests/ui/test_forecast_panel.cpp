@@ -63,7 +63,9 @@ TEST(ForecastPanel, TheSearchDisplayFillsTheInfoLineAndPassesEverythingOn) {
   EXPECT_EQ(panel.panel_score_label()->text(), "4");
   EXPECT_TRUE(panel.outcome_label()->isVisible());
   EXPECT_EQ(panel.outcome_label()->palette().color(QPalette::WindowText), QColor(Qt::red));
-  EXPECT_EQ(panel.details_label()->text(), "830K  0:01:05");
+  EXPECT_EQ(panel.details_label()->text(), "830K  Time: 0:01:05");
+  // The proven result names itself where the score's caption stands.
+  EXPECT_FALSE(panel.panel_score_caption()->isVisible());
   EXPECT_EQ(next.scores, 1);
   EXPECT_EQ(next.progress, 1);
 
@@ -72,6 +74,8 @@ TEST(ForecastPanel, TheSearchDisplayFillsTheInfoLineAndPassesEverythingOn) {
   info.elapsed.clear();
   display.OnInfoPanel(info);
   EXPECT_FALSE(panel.outcome_label()->isVisible());
+  EXPECT_TRUE(panel.panel_score_caption()->isVisible());
+  EXPECT_EQ(panel.panel_score_caption()->text(), "Score:");
   EXPECT_FALSE(panel.details_label()->isVisible());
 }
 

@@ -56,9 +56,16 @@ struct ViewHarness {
   }
 };
 
+// The view's text with its hyphens as the core writes them: inside a move
+// the view shows the non-breaking one, so that no line ends in "d6-".
+QString CoreText(QString shown) { return shown.replace(QChar(0x2011), '-'); }
+
 TEST(RichNotationView, TheDocumentHoldsTheCoreTextAtTheCoreRanges) {
   ViewHarness h;
-  const QString text = h.view.text_view()->document()->toPlainText();
+  const QString shown = h.view.text_view()->document()->toPlainText();
+  const TextRange first = h.view.document().move_ranges[3];
+  EXPECT_EQ(shown.mid(first.begin, first.end - first.begin), QString::fromUtf8("b2\u2011c3"));
+  const QString text = CoreText(shown);
   // Outside text stays text: the name's markup is shown, not obeyed.
   EXPECT_TRUE(text.startsWith("<b>Ana</b> - Pedro 2024.01.05 Cup")) << text.toStdString();
   const TextRange move = h.view.document().move_ranges[3];
@@ -75,13 +82,13 @@ TEST(RichNotationView, TheButtonsStepThroughTheGame) {
   h.Click(4);  // one forward: after White's first move, with its comment
   EXPECT_EQ(h.view.state().index, 2);
   EXPECT_EQ(h.LastShown(), h.Recorded(2));
-  EXPECT_EQ(h.Highlight().selectedText(), "c3-d4");
+  EXPECT_EQ(CoreText(h.Highlight().selectedText()), "c3-d4");
   EXPECT_TRUE(h.view.memo()->isVisible());
   EXPECT_EQ(h.view.memo()->toPlainText(), "{good}");
 
   h.Click(6);  // the last half-move, and no further
   EXPECT_EQ(h.view.state().index, 5);
-  EXPECT_EQ(h.Highlight().selectedText(), "b6-a5");
+  EXPECT_EQ(CoreText(h.Highlight().selectedText()), "b6-a5");
   h.Click(4);
   h.Click(5);
   EXPECT_EQ(h.view.state().index, 5);
@@ -108,13 +115,13 @@ TEST(RichNotationView, AClickOnAMoveOrAVariationWordShowsItsPosition) {
   h.ClickText(h.view.document().move_ranges[3].begin);
   EXPECT_EQ(h.view.state().index, 4);
   EXPECT_EQ(h.LastShown(), h.Recorded(4));
-  EXPECT_EQ(h.Highlight().selectedText(), "b2-c3");
+  EXPECT_EQ(CoreText(h.Highlight().selectedText()), "b2-c3");
 
-  const QString text = h.view.text_view()->document()->toPlainText();
+  const QString text = CoreText(h.view.text_view()->document()->toPlainText());
   const int word = static_cast<int>(text.indexOf("g3-f4"));
   h.ClickText(word);
   EXPECT_EQ(h.view.state().index, -3);
-  EXPECT_EQ(h.Highlight().selectedText(), "g3-f4");
+  EXPECT_EQ(CoreText(h.Highlight().selectedText()), "g3-f4");
   velmora::testing::GameReading line;
   line.Read("1. c3-d4 h6-g5 2. g3-f4 *\n");
   EXPECT_EQ(h.LastShown(), line.tables->position(kGamePly).Squares());
