@@ -17,6 +17,7 @@
 #include "control/game_session.h"
 #include "support/temporary_folder.h"
 #include "ui/analysis_commands.h"
+#include "ui/event_waiting.h"
 
 namespace velmora::ui {
 namespace {
@@ -38,16 +39,6 @@ struct AnalysisDesk {
   }
   GameSession& session() { return *window->session(); }
   QAction* Action(const char* name) { return window->findChild<QAction*>(name); }
-  bool WaitFor(const std::function<bool()>& done, int limit_ms = 20000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-      if (timer.elapsed() > limit_ms) return false;
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
-      QTest::qWait(5);
-    }
-    return true;
-  }
   std::unique_ptr<MainWindow> window;
 };
 
@@ -94,7 +85,7 @@ TEST(AnalysisCommandsWindow, ShortAnalysisStartsFromTheMenuAndStopEndsIt) {
   });
   stopper.start(10);
   desk.Action("short_analyze")->trigger();
-  ASSERT_TRUE(desk.WaitFor([&] { return stop_pressed && !commands.analysis().Running(); }));
+  ASSERT_TRUE(WaitFor([&] { return stop_pressed && !commands.analysis().Running(); }));
   const ShortAnalysisResult& result = commands.analysis().last_short();
   EXPECT_TRUE(result.stopped);
   EXPECT_LT(result.lines.size(), 7u);
@@ -104,7 +95,7 @@ TEST(AnalysisCommandsWindow, ShortAnalysisStartsFromTheMenuAndStopEndsIt) {
   // Started again, it lists every move.
   stop_pressed = true;
   desk.Action("short_analyze")->trigger();
-  ASSERT_TRUE(desk.WaitFor([&] { return commands.analysis().last_short().lines.size() == 7u; }));
+  ASSERT_TRUE(WaitFor([&] { return commands.analysis().last_short().lines.size() == 7u; }));
   EXPECT_FALSE(commands.analysis().last_short().stopped);
   EXPECT_EQ(commands.short_list()->count(), 7);
   EXPECT_FALSE(desk.window->findChild<QLabel*>("predict")->text().isEmpty());

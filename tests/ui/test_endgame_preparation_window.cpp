@@ -22,6 +22,7 @@
 #include "control/game_session.h"
 #include "support/temporary_folder.h"
 #include "ui/main_window.h"
+#include "ui/event_waiting.h"
 
 namespace velmora::ui {
 namespace {
@@ -29,16 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TemporaryFolder;
 
-bool WaitFor(const std::function<bool()>& done, int limit_ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > limit_ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QTest::qWait(5);
-  }
-  return true;
-}
 
 // A main window on a folder as the installed program starts it, with the
 // offer on; `pieces` is what the offer computes.

@@ -23,20 +23,11 @@
 #include "ui/games_browser_models.h"
 #include "ui/games_browser_window.h"
 #include "ui/position_statistics_panel.h"
+#include "ui/event_waiting.h"
 
 namespace velmora::ui {
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int limit_ms = 5000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > limit_ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QTest::qWait(5);
-  }
-  return true;
-}
 
 TEST(MainWindowGamesDb, ImportOpensTheBrowserAndTheStatisticsFollowTheMove) {
   velmora::testing::TemporaryFolder folder;

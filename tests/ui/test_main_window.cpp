@@ -26,6 +26,7 @@
 #include "ui/move_input_field.h"
 #include "ui/moves_grid.h"
 #include "ui/shutdown_signal_notifier.h"
+#include "ui/event_waiting.h"
 
 namespace velmora::ui {
 namespace {
@@ -58,17 +59,6 @@ struct Desk {
     QAction* action = Action(name);
     ASSERT_NE(action, nullptr) << name;
     action->trigger();
-  }
-  // Lets the timers run until `done` holds or `limit_ms` have passed.
-  bool WaitFor(const std::function<bool()>& done, int limit_ms = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-      if (timer.elapsed() > limit_ms) return false;
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
-      QTest::qWait(5);
-    }
-    return true;
   }
   // The engine thinks `ms` a move, at the easy level.
   void QuickEngine(int ms) {
@@ -147,7 +137,7 @@ TEST(MainWindowLife, ASecondInstanceInTheSameFolderStopsWithError3314) {
   const std::string settings_before = ReadFile(home / "Velmora.ini");
   {
     Desk second(home.path());
-    ASSERT_TRUE(second.WaitFor([&] { return second.terminated; }));
+    ASSERT_TRUE(WaitFor([&] { return second.terminated; }));
     const std::vector<std::string>& shown = second.window->adapter().shown_messages();
     ASSERT_FALSE(shown.empty());
     EXPECT_NE(shown.back().find("ERROR 3314  The program cannot be run twice in the same folder"), std::string::npos);
@@ -167,7 +157,7 @@ TEST(MainWindowLife, SigtermRunsTheOrderlyShutDown) {
     QObject::connect(&termination, &ShutdownSignalNotifier::shutdownRequested, desk.window.get(),
                      [&desk] { desk.window->ShutDownQuietly(); });
     std::raise(SIGTERM);
-    ASSERT_TRUE(desk.WaitFor([&] { return desk.window->shut_down(); }));
+    ASSERT_TRUE(WaitFor([&] { return desk.window->shut_down(); }));
   }
   EXPECT_TRUE(std::filesystem::exists(home / "Velmora.ini"));
   EXPECT_TRUE(std::filesystem::exists(home / std::string(kCumulativeProtocolName)));
@@ -190,14 +180,14 @@ TEST(MainWindowPlay, AWholeGameAgainstTheEngineWithTheMouse) {
   ASSERT_EQ(desk.session().board()[6], kWhiteMan);
   int human_moves = 0;
   while (!desk.session().flags.game_over && human_moves < 40) {
-    ASSERT_TRUE(desk.WaitFor([&] { return desk.HumanToMove() || desk.session().flags.game_over; }));
+    ASSERT_TRUE(WaitFor([&] { return desk.HumanToMove() || desk.session().flags.game_over; }));
     if (desk.session().flags.game_over) break;
     const auto [from, to] = FirstLegalMove(desk.session());
     // Drags and click-click moves take turns.
     if (human_moves % 2 == 0) DragMove(board, from, to); else ClickMove(board, from, to);
     const int moves_before = desk.session().record().npxoda;
     const int side_before = desk.session().side_to_move();
-    ASSERT_TRUE(desk.WaitFor([&] {
+    ASSERT_TRUE(WaitFor([&] {
       return desk.session().record().npxoda != moves_before || desk.session().side_to_move() != side_before ||
              desk.session().flags.game_over;
     })) << "the move " << from << "-" << to << " was not played";
@@ -215,7 +205,7 @@ TEST(MainWindowPlay, AMoveTypedIntoTheMoveField) {
   TemporaryFolder home;
   Desk desk(home.path());
   desk.Trigger("QUARNELYou2");  // Player - Player: nothing answers the move
-  ASSERT_TRUE(desk.WaitFor([&] { return desk.session().flags.player_player(); }));
+  ASSERT_TRUE(WaitFor([&] { return desk.session().flags.player_player(); }));
   desk.Trigger("hand_input");
   QLineEdit& field = *desk.window->move_field();
   ASSERT_TRUE(field.isVisible() || !desk.window->isVisible());
@@ -236,7 +226,7 @@ TEST(MainWindowPlay, UndoWhileTheEngineThinksTakesTheHumanMoveBack) {
   desk.Trigger("QUARNELYou4");
   desk.QuickEngine(6000);  // the engine would think long
   desk.Trigger("hard");
-  ASSERT_TRUE(desk.WaitFor([&] { return desk.HumanToMove(); }));
+  ASSERT_TRUE(WaitFor([&] { return desk.HumanToMove(); }));
   const Position start = desk.session().board();
   const auto [from, to] = FirstLegalMove(desk.session());
   DragMove(*desk.window->board(), from, to);
@@ -254,7 +244,7 @@ TEST(MainWindowPlay, UndoWhileTheEngineThinksTakesTheHumanMoveBack) {
   undo_soon.start();
   QElapsedTimer clock;
   clock.start();
-  ASSERT_TRUE(desk.WaitFor([&] { return undone_while_thinking && !desk.session().flags.engine_thinking &&
+  ASSERT_TRUE(WaitFor([&] { return undone_while_thinking && !desk.session().flags.engine_thinking &&
                                         desk.session().side_to_move() == kWhite && desk.HumanToMove(); },
                            10000));
   EXPECT_LT(clock.elapsed(), 5000);  // the search did not run its course
@@ -281,7 +271,7 @@ TEST(MainWindowLife, ClosingWhileTheEngineThinksEndsTheSearchThenShutsDown) {
     close_soon.start();
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(desk.WaitFor([&] { return desk.window->shut_down(); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return desk.window->shut_down(); }, 10000));
     EXPECT_TRUE(closed_while_thinking);
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_FALSE(desk.window->isVisible());
@@ -318,7 +308,7 @@ TEST(MainWindowMenus, MenuStatesWrittenAtExitAreReadAtTheNextStart) {
   {
     Desk desk(home.path());
     for (const char* name : changed) desk.Trigger(name);
-    ASSERT_TRUE(desk.WaitFor([&] { return desk.session().flags.player_player(); }));
+    ASSERT_TRUE(WaitFor([&] { return desk.session().flags.player_player(); }));
     for (QAction* action : desk.window->findChildren<QAction*>())
       if (action->isCheckable() && !action->objectName().isEmpty())
         states[action->objectName().toStdString()] = action->isChecked();

@@ -18,6 +18,7 @@
 #include "modal_helpers.h"
 #include "support/temporary_folder.h"
 #include "ui/main_window.h"
+#include "ui/event_waiting.h"
 
 namespace velmora::ui {
 namespace {
@@ -40,16 +41,6 @@ struct PositionDesk {
     if (!window->shut_down()) window->close();
   }
   GameSession& session() { return *window->session(); }
-  bool WaitFor(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-      if (timer.elapsed() > 5000) return false;
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
-      QTest::qWait(5);
-    }
-    return true;
-  }
   std::unique_ptr<MainWindow> window;
 };
 
@@ -82,7 +73,7 @@ TEST(PositionFilesWindow, ASavedPositionLoadsIntoTheSetUpPanel) {
   session.board() = Position::Initial();
   session.SetSideToMove(kWhite);
   LoadRequest(session, saved.file, true);
-  ASSERT_TRUE(desk.WaitFor([&] { return session.display.setup_panel_shown; }));
+  ASSERT_TRUE(WaitFor([&] { return session.display.setup_panel_shown; }));
   EXPECT_TRUE(session.board().SameSquares(position));
   EXPECT_EQ(session.side_to_move(), kBlack);
   EXPECT_FALSE(session.display.whites_begin);
@@ -132,11 +123,11 @@ TEST(PositionFilesWindow, TheLoadButtonLoadsAFileAndTheLabelUnderTheBoardSaysFro
   desk.window->adapter().SetDialogMode(DialogMode::AnswerAtOnce);
 
   GameSession& session = desk.session();
-  ASSERT_TRUE(desk.WaitFor([&] { return session.display.setup_panel_shown; }));
+  ASSERT_TRUE(WaitFor([&] { return session.display.setup_panel_shown; }));
   EXPECT_TRUE(session.board().SameSquares(position));
   auto* label = desk.window->findChild<QLabel*>("board_message");
   ASSERT_NE(label, nullptr);
-  ASSERT_TRUE(desk.WaitFor([&] { return !label->text().isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return !label->text().isEmpty(); }));
   EXPECT_EQ(label->text().toStdString(), "Position has been loading from file\n" + file.string());
   EXPECT_EQ(label->textFormat(), Qt::PlainText);
 }

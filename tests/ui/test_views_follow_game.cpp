@@ -38,22 +38,13 @@
 #include "ui/games_browser_window.h"
 #include "ui/moves_grid.h"
 #include "ui/position_statistics_panel.h"
+#include "ui/event_waiting.h"
 
 namespace velmora::ui {
 namespace {
 
 using velmora::testing::TemporaryFolder;
 
-bool WaitFor(const std::function<bool()>& done, int limit_ms = 8000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > limit_ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QTest::qWait(5);
-  }
-  return true;
-}
 
 // The first game of a collection, as a file of its own: a finished game.
 constexpr const char* kFinishedGame =

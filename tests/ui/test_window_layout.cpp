@@ -24,22 +24,13 @@
 #include "support/temporary_folder.h"
 #include "ui/board_widget.h"
 #include "ui/games_browser_window.h"
+#include "ui/event_waiting.h"
 
 namespace velmora::ui {
 namespace {
 
 using testing::TemporaryFolder;
 
-bool WaitFor(const std::function<bool()>& done, int limit_ms = 5000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > limit_ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QTest::qWait(5);
-  }
-  return true;
-}
 
 std::unique_ptr<MainWindow> StartWindow(const std::filesystem::path& folder) {
   MainWindowOptions options;
