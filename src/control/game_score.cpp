@@ -36,6 +36,18 @@ InfoPanel board_info_panel(const GameSession& session) {
   return panel;
 }
 
+InfoPanel viewed_position_panel(const GameSession& session, const BoardSquares& squares) {
+  InfoPanelInput input;
+  input.position = Position::FromSquares(squares);
+  input.panel_side = session.engine().settings().report.panel_side;
+  input.language = session.texts.language();
+  InfoPanel panel = BuildInfoPanel(input);
+  panel.score.clear();
+  panel.outcome = PanelOutcome::None;
+  panel.outcome_text.clear();
+  return panel;
+}
+
 ScoreLabel board_score_label(const GameSession& session) {
   const GameScore score = game_score(session);
   if (!score.known) return {};

@@ -25,6 +25,10 @@ GameScore game_score(const GameSession& session);
 
 // The information panel of the board as it stands, with the game's score.
 InfoPanel board_info_panel(const GameSession& session);
+// The panel of a position a notation view shows on the board instead of
+// the game's: its material and balance, and no score, which belongs to the
+// game's own position.
+InfoPanel viewed_position_panel(const GameSession& session, const BoardSquares& squares);
 
 // The short score text of the game's score; empty while it is not known.
 ScoreLabel board_score_label(const GameSession& session);

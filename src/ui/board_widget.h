@@ -114,6 +114,7 @@ class BoardWidget : public QWidget {
   // takes no moves; nullopt returns to the game.
   void ShowViewedPosition(const std::optional<BoardSquares>& squares);
   bool showing_viewed_position() const { return viewed_.has_value(); }
+  const std::optional<BoardSquares>& viewed_position() const { return viewed_; }
   // Shows the rest of a running move display at once.
   void FinishMoveDisplay();
 

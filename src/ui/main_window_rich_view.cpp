@@ -24,7 +24,10 @@ void MainWindow::BuildRichView(QWidget* panel) {
   rich_view_->hide();
   static_cast<QBoxLayout*>(panel->layout())->addWidget(rich_view_, 3);
   connect(rich_view_, &RichNotationView::positionShown, this,
-          [this](const BoardSquares& squares, int) { board_->ShowViewedPosition(squares); });
+          [this](const BoardSquares& squares, int) {
+            board_->ShowViewedPosition(squares);
+            ShowGameScore();
+          });
   connect(rich_view_, &RichNotationView::closeRequested, this, &MainWindow::CloseRichView);
 }
 
@@ -46,6 +49,7 @@ void MainWindow::CloseRichView() {
   rich_view_->hide();
   rich_view_->memo()->hide();
   board_->ShowViewedPosition(std::nullopt);
+  ShowGameScore();
   SyncMenus();  // the grid comes back as the settings have it
 }
 

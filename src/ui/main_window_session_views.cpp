@@ -7,6 +7,7 @@
 
 #include "control/game_score.h"
 #include "control/game_session.h"
+#include "ui/board_widget.h"
 #include "ui/forecast_panel.h"
 #include "ui/main_window.h"
 
@@ -27,7 +28,10 @@ void MainWindow::ShowGameScore() {
   if (game->flags.engine_thinking || game->flags.pondering_now || game->flags.analysis_running ||
       game->flags.short_analysis_running)
     return;
-  forecast_->ShowInfoPanel(board_info_panel(*game));
+  // A notation view may show another position of the game on the board:
+  // the panel speaks of the position the board shows.
+  const std::optional<BoardSquares>& viewed = board_->viewed_position();
+  forecast_->ShowInfoPanel(viewed ? viewed_position_panel(*game, *viewed) : board_info_panel(*game));
   forecast_->ShowScore(board_score_label(*game));
   // The move beside the score is the one the score belongs to, not the
   // last root move the search happened to look at.

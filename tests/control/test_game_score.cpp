@@ -48,5 +48,22 @@ TEST(GameScore, ForecastPanelAndBestLineAgreeOnAProvenWin) {
   EXPECT_FALSE(h->flags.clock_running);
 }
 
+// A notation view showing the start of the game on the board: the panel
+// counts the pieces of that position and gives no score, which belongs to
+// the game's own position.
+TEST(GameScore, APositionShownByANotationViewHasItsOwnMaterialAndNoScore) {
+  SessionHarness h(PlayingMode::ComputerComputer, 8);
+  h.SetUp(Pieces({{"a1", kWhiteKing}, {"g1", kWhiteKing}, {"d6", kBlackMan}}), kWhite);
+  h->flags.engine_thinking = true;
+  h->flags.engine_to_move = false;
+  RunEngineTurn(*h);
+  ASSERT_TRUE(game_score(*h).known);
+  const InfoPanel viewed = viewed_position_panel(*h, Position::Initial().Squares());
+  EXPECT_EQ(viewed.material, "12 vs 12");
+  EXPECT_EQ(viewed.score, "");
+  EXPECT_EQ(viewed.outcome, PanelOutcome::None);
+  EXPECT_EQ(board_info_panel(*h).material, "0+2 vs 1");
+}
+
 }  // namespace
 }  // namespace velmora
