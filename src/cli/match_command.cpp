@@ -71,7 +71,7 @@ std::vector<dxp::Opening> ReadOpenings(const MatchOptions& options, std::uint64_
 
 dxp::MatchPlan PlanOf(const MatchOptions& options, int openings) {
   dxp::MatchPlan plan;
-  for (const EngineSpec& engine : options.engines) plan.names.push_back(engine.name);
+  for (const EngineSettings& engine : options.engines) plan.names.push_back(engine.name);
   plan.gauntlet = options.gauntlet;
   plan.games_per_pairing = options.games;
   plan.openings = openings;
@@ -170,11 +170,11 @@ class MatchWorker {
       MatchEngine& e = engine(index);
       if (e.started() && !e.gone()) continue;
       if (e.gone() && !match_.options().restart) {
-        match_.CutShort(e.spec().name + " is not running and --restart is not given");
+        match_.CutShort(e.settings().name + " is not running and --restart is not given");
         Abandon();
         return;
       }
-      if (e.gone()) std::cerr << "velmora-cli match: restarting " << e.spec().name << std::endl;
+      if (e.gone()) std::cerr << "velmora-cli match: restarting " << e.settings().name << std::endl;
       e.Start();
     }
     EnginesMayBeReady();

@@ -18,8 +18,8 @@ const std::string kPortAnnouncement = "listening on port ";
 
 }  // namespace
 
-MatchEngine::MatchEngine(const EngineSpec& spec, long long default_movetime_ms, Events events)
-    : spec_(spec), default_movetime_ms_(default_movetime_ms), events_(std::move(events)) {
+MatchEngine::MatchEngine(const EngineSettings& settings, long long default_movetime_ms, Events events)
+    : settings_(settings), default_movetime_ms_(default_movetime_ms), events_(std::move(events)) {
   process_.setStandardOutputFile(QProcess::nullDevice());
   // Its own process group: a Ctrl+C at the terminal stops the referee,
   // which then ends the games in order, and not the engines under it.
@@ -50,8 +50,8 @@ MatchEngine::~MatchEngine() {
 
 void MatchEngine::Start() {
   std::vector<std::string> command;
-  for (const QString& word : QProcess::splitCommand(QString::fromStdString(spec_.command))) command.push_back(word.toStdString());
-  const std::vector<std::string> words = engine_launch_words(command, spec_, default_movetime_ms_);
+  for (const QString& word : QProcess::splitCommand(QString::fromStdString(settings_.command))) command.push_back(word.toStdString());
+  const std::vector<std::string> words = engine_launch_words(command, settings_, default_movetime_ms_);
   QStringList arguments;
   for (std::size_t i = 1; i < words.size(); ++i) arguments << QString::fromStdString(words[i]);
   // What is left of an earlier run goes first.

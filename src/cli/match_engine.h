@@ -22,7 +22,7 @@ class MatchEngine {
     std::function<void(const std::string&)> gone;      // why: failed to start, crashed, ended
   };
 
-  MatchEngine(const EngineSpec& spec, long long default_movetime_ms, Events events);
+  MatchEngine(const EngineSettings& settings, long long default_movetime_ms, Events events);
   ~MatchEngine();
   MatchEngine(const MatchEngine&) = delete;
   MatchEngine& operator=(const MatchEngine&) = delete;
@@ -36,7 +36,7 @@ class MatchEngine {
   bool ready() const { return connected_ && !gone_; }
   bool gone() const { return gone_; }
   bool started() const { return started_; }
-  const EngineSpec& spec() const { return spec_; }
+  const EngineSettings& settings() const { return settings_; }
   void Send(const std::string& message);
 
  private:
@@ -46,7 +46,7 @@ class MatchEngine {
   void Gone(const std::string& why);
   std::string LastErrorLines() const;
 
-  EngineSpec spec_;
+  EngineSettings settings_;
   long long default_movetime_ms_;
   Events events_;
   QProcess process_;

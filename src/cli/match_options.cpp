@@ -55,11 +55,11 @@ void TakeEngines(Arguments& arguments, MatchOptions& options) {
   // The shorthands: --engine-a CMD and --engine-b CMD.
   const auto a = arguments.TakeOption("--engine-a");
   const auto b = arguments.TakeOption("--engine-b");
-  if (a) options.engines.push_back(parse_engine_spec("cmd=" + *a, "A"));
-  if (b) options.engines.push_back(parse_engine_spec("cmd=" + *b, "B"));
+  if (a) options.engines.push_back(parse_engine_settings("cmd=" + *a, "A"));
+  if (b) options.engines.push_back(parse_engine_settings("cmd=" + *b, "B"));
   while (const auto engine = arguments.TakeOption("--engine")) {
     const std::string fallback(1, static_cast<char>('A' + options.engines.size() % 26));
-    options.engines.push_back(parse_engine_spec(*engine, fallback));
+    options.engines.push_back(parse_engine_settings(*engine, fallback));
   }
   if (options.engines.size() < 2) throw UsageError{"a match needs two engines or more (--engine, or --engine-a and --engine-b)"};
   for (std::size_t i = 0; i < options.engines.size(); ++i)
@@ -100,8 +100,8 @@ dxp::TimeControl parse_time_control(const std::string& text) {
   return clock;
 }
 
-EngineSpec parse_engine_spec(const std::string& text, const std::string& fallback_name) {
-  EngineSpec engine;
+EngineSettings parse_engine_settings(const std::string& text, const std::string& fallback_name) {
+  EngineSettings engine;
   engine.name = fallback_name;
   std::istringstream words(text);
   std::string word, key, value;
@@ -146,7 +146,7 @@ long long movetime_for_clock(const dxp::TimeControl& clock) {
   return std::max(10LL, clock.base_ms / moves + clock.increment_ms * 8 / 10);
 }
 
-std::vector<std::string> engine_launch_words(const std::vector<std::string>& command_words, const EngineSpec& engine,
+std::vector<std::string> engine_launch_words(const std::vector<std::string>& command_words, const EngineSettings& engine,
                                              long long default_movetime_ms) {
   std::vector<std::string> words;
   if (command_words.empty()) return words;
@@ -184,7 +184,7 @@ MatchOptions TakeMatchOptions(Arguments& arguments) {
   options.games += options.games % 2;
   options.movetime_ms = arguments.TakeInteger("--movetime", options.movetime_ms);
   if (options.movetime_ms < 1) throw UsageError{"--movetime must be a positive number of milliseconds"};
-  for (EngineSpec& engine : options.engines)
+  for (EngineSettings& engine : options.engines)
     if (engine.time.base_ms == 0 && engine.time.movetime_ms == 0) engine.time.movetime_ms = options.movetime_ms;
   options.openings_file = arguments.TakeOption("--openings");
   if (const auto seed = arguments.TakeOption("--seed")) {

@@ -21,7 +21,7 @@
 
 namespace velmora::cli {
 
-struct EngineSpec {
+struct EngineSettings {
   std::string name;
   std::string command;  // the program and its own options
   std::optional<std::string> home;
@@ -30,7 +30,7 @@ struct EngineSpec {
 };
 
 struct MatchOptions {
-  std::vector<EngineSpec> engines;
+  std::vector<EngineSettings> engines;
   bool gauntlet = false;  // the first engine against each of the others
   long long games = 20;   // per pairing, an even number
   long long movetime_ms = 100;
@@ -46,7 +46,7 @@ struct MatchOptions {
 };
 
 // Reads one --engine text; `fallback_name` when it names none.
-EngineSpec parse_engine_spec(const std::string& text, const std::string& fallback_name);
+EngineSettings parse_engine_settings(const std::string& text, const std::string& fallback_name);
 // "40/60+0.5", "60+0.5", "60": the moves of a period, its seconds, the
 // increment in seconds.
 dxp::TimeControl parse_time_control(const std::string& text);
@@ -56,7 +56,7 @@ MatchOptions TakeMatchOptions(Arguments& arguments);
 // The words of the engine's command line for `dxp listen`: its program,
 // "dxp listen", its own options, then the referee's options it does not
 // give itself (so "--movetime" in `cmd` wins over `movetime`).
-std::vector<std::string> engine_launch_words(const std::vector<std::string>& command_words, const EngineSpec& engine,
+std::vector<std::string> engine_launch_words(const std::vector<std::string>& command_words, const EngineSettings& engine,
                                              long long default_movetime_ms);
 
 // The time per move a velmora-cli engine is told under a clock: enough

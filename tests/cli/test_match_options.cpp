@@ -8,8 +8,8 @@ namespace velmora::cli {
 namespace {
 
 TEST(MatchOptions, AnEngineTextGivesEachFieldItsValue) {
-  const EngineSpec engine =
-      parse_engine_spec("name=Deep cmd=velmora-cli --home A tc=40/60+0.5 movetime=300 depth=8 home=/tmp/x", "Z");
+  const EngineSettings engine =
+      parse_engine_settings("name=Deep cmd=velmora-cli --home A tc=40/60+0.5 movetime=300 depth=8 home=/tmp/x", "Z");
   EXPECT_EQ(engine.name, "Deep");
   EXPECT_EQ(engine.command, "velmora-cli --home A");
   EXPECT_EQ(engine.home, "/tmp/x");
@@ -18,7 +18,7 @@ TEST(MatchOptions, AnEngineTextGivesEachFieldItsValue) {
   EXPECT_EQ(engine.time.increment_ms, 500);
   EXPECT_EQ(engine.time.movetime_ms, 300);
   EXPECT_EQ(engine.depth, 8);
-  EXPECT_EQ(parse_engine_spec("cmd=prog", "Z").name, "Z");
+  EXPECT_EQ(parse_engine_settings("cmd=prog", "Z").name, "Z");
 
   struct Clock {
     const char* text;
@@ -33,11 +33,11 @@ TEST(MatchOptions, AnEngineTextGivesEachFieldItsValue) {
   }
   for (const char* wrong : {"cmd=prog tc=abc", "cmd=prog tc=0", "cmd=prog tc=0/60", "cmd=prog movetime=0",
                             "cmd=prog depth=99", "name=A", "prog --home A", "name=\"x\" cmd=prog"})
-    EXPECT_THROW(parse_engine_spec(wrong, "Z"), UsageError) << wrong;
+    EXPECT_THROW(parse_engine_settings(wrong, "Z"), UsageError) << wrong;
 }
 
 TEST(MatchOptions, TheEnginesOwnOptionsWinOverTheReferees) {
-  EngineSpec engine = parse_engine_spec("cmd=velmora-cli --home A --movetime 400 home=B", "A");
+  EngineSettings engine = parse_engine_settings("cmd=velmora-cli --home A --movetime 400 home=B", "A");
   engine.time.movetime_ms = 100;
   const std::vector<std::string> words =
       engine_launch_words({"velmora-cli", "--home", "A", "--movetime", "400"}, engine, 100);
@@ -47,7 +47,7 @@ TEST(MatchOptions, TheEnginesOwnOptionsWinOverTheReferees) {
   EXPECT_EQ(std::count(words.begin(), words.end(), "--home"), 1);
   EXPECT_NE(std::find(words.begin(), words.end(), "--port"), words.end());
   // Under a clock the engine is told a time per move that fits it.
-  EngineSpec clocked = parse_engine_spec("cmd=velmora-cli tc=40/60+0.5", "A");
+  EngineSettings clocked = parse_engine_settings("cmd=velmora-cli tc=40/60+0.5", "A");
   const std::vector<std::string> told = engine_launch_words({"velmora-cli"}, clocked, 100);
   const auto movetime = std::find(told.begin(), told.end(), "--movetime");
   ASSERT_NE(movetime, told.end());
