@@ -12,7 +12,7 @@
 # writes the rectangles of its window, its board and the board's labels to
 # the file named by VELMORA_GEOMETRY_FILE; the check compares them. The
 # pictures are main-window-WxH.png (main-window-WxH-scale2.png with
-# QT_SCALE_FACTOR=2). SIZES overrides the list of sizes, SIZES_WAIT (3) is
+# QT_SCALE_FACTOR=2). SIZES overrides the list of sizes, SIZES_WAIT (5) is
 # how long the engine plays before the picture.
 set -euo pipefail
 
@@ -20,7 +20,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 program="${1:?usage: screenshot_sizes.sh path/to/velmora [output-folder]}"
 out_folder="${2:-$here/docs}"
 sizes="${SIZES:-1024x700 1280x800 1366x768 1920x1080 1920x1080@2}"
-wait_seconds="${SIZES_WAIT:-3}"
+wait_seconds="${SIZES_WAIT:-5}"
 for tool in xvfb-run xwininfo xprop import xdotool openbox; do
   if ! command -v "$tool" >/dev/null; then
     echo "screenshot: $tool is missing; run scripts/install-deps.sh" >&2
@@ -43,7 +43,8 @@ for entry in $sizes; do
   name="main-window-$size"
   [ "$scale" != 1 ] && name="$name-scale$scale"
   home="$(mktemp -d "${TMPDIR:-/tmp}/velmora-sizes-XXXXXX")"
-  # The engine against itself at the easy level, quickly.
+  # The engine against itself at the easy level, slowly enough that the
+  # board rests between its moves.
   cat > "$home/Velmora.ini" <<'INI'
 [Game]
 Velm_vs_You=0
@@ -55,7 +56,7 @@ Play_easy=1
 Play_medium=0
 Play_hard=0
 [Times]
-Time_for_move=400
+Time_for_move=1500
 INI
   printf '[Advanced]\nSave_on_exit=0\n' > "$home/Velmora_main.ini"
 
@@ -124,6 +125,11 @@ INI
       xdotool key F2
       xdotool mousemove $((WIDTH - 2)) $((HEIGHT - 2))
       sleep "$WAIT_SECONDS"
+      # Between two moves: the board has finished showing the last one.
+      for _ in $(seq 1 100); do
+        grep -qx "still 1" "$GEOMETRY" 2>/dev/null && break
+        sleep 0.05
+      done
       import -window root "$OUTPUT"
       sleep 0.5
       cp "$GEOMETRY" "$GEOMETRY.taken" 2>/dev/null || true

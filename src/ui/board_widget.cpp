@@ -21,9 +21,6 @@ namespace {
 const QColor kHighlight(0xFF, 0xE0, 0x20);
 const QColor kReachableFrame(0x30, 0xD0, 0x50);
 const QColor kLabelColour(0xF2, 0xE2, 0xC4);
-// More queued steps than this (moves arriving faster than they can be
-// shown) are dropped: the board jumps to the newest move.
-constexpr std::size_t kMostQueuedFrames = 60;
 
 std::size_t At(int square) { return static_cast<std::size_t>(square - 1); }
 
@@ -94,10 +91,14 @@ void BoardWidget::ShowHints(const std::vector<int>& display_squares) {
 void BoardWidget::ShowPlayedMove(const PlayedMove& move) {
   hints_.clear();
   selected_ = 0;
-  std::vector<MoveDisplayFrame> frames = move_display_frames(move);
-  if (frames_.size() + frames.size() > kMostQueuedFrames) frames_.clear();
-  frames_.insert(frames_.end(), frames.begin(), frames.end());
-  if (!frame_timer_.isActive()) ShowNextFrame();
+  // A move played while the one before it is still being shown (an engine
+  // answering at once, or two engines playing quickly) ends that display:
+  // queued behind it, the board would fall further behind the game with
+  // every fast move.
+  frame_timer_.stop();
+  const std::vector<MoveDisplayFrame> frames = move_display_frames(move);
+  frames_.assign(frames.begin(), frames.end());
+  ShowNextFrame();
 }
 
 void BoardWidget::ShowNextFrame() {

@@ -108,6 +108,9 @@ class BoardWidget : public QWidget {
   // numbers of display squares 1..32 (empty when hidden).
   QStringList LabelTexts() const;
   bool animating() const { return !frames_.empty() || showing_frame_; }
+  // The pieces as drawn now: a step of the move being shown, a position of
+  // the notation view, or the game's position.
+  BoardSquares ShownSquares() const;
 
   // --- A position of the notation view ---------------------------------------
   // While set, the board shows these squares in place of the game's and
@@ -143,7 +146,6 @@ class BoardWidget : public QWidget {
   QFont LabelFont(int square_size) const;
   QRect BoardRect() const;
   QRect CellRect(GridCell cell) const;
-  BoardSquares ShownSquares() const;
   QFont NumberFont() const;
   QFont LabelFont() const;
   void DrawCells(QPainter& painter, const BoardSquares& squares) const;

@@ -62,7 +62,8 @@ bool WindowProbe::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // "window X Y W H", "board X Y W H" (the squares) and "labelled X Y W H"
-// (with the labels around them), in screen coordinates; "square S"; and
+// (with the labels around them), in screen coordinates; "square S"; "still
+// 1" once the board has finished showing the last move (0 during it); and
 // while the DamExchange panel is open its place and its two buttons, which
 // the screenshot script clicks.
 void WindowProbe::WriteGeometry() {
@@ -74,7 +75,8 @@ void WindowProbe::WriteGeometry() {
   const QRect board_on_screen(board->mapToGlobal(squares.topLeft()), squares.size());
   const QRect labelled_on_screen(board->mapToGlobal(labelled.topLeft()), labelled.size());
   QString text = "window " + Rect(window) + "\nboard " + Rect(board_on_screen) + "\nlabelled " +
-                       Rect(labelled_on_screen) + "\nsquare " + QString::number(board->squareSize()) + "\n";
+                       Rect(labelled_on_screen) + "\nsquare " + QString::number(board->squareSize()) + "\nstill " +
+                       QString::number(board->animating() ? 0 : 1) + "\n";
   if (const DamExchangeWindow* link = window_.damexchange_window()) {
     text += ScreenLine("damexchange", link) + ScreenLine("dxp_connect", link->connect_button()) +
             ScreenLine("dxp_ok", link->ok_button());

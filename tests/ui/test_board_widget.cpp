@@ -236,6 +236,35 @@ TEST(BoardWidget, ACaptureIsShownStepByStepAndAFailingSoundSwitchesSoundOff) {
   EXPECT_FALSE(h.board.animating());
 }
 
+TEST(BoardWidget, AMovePlayedWhileTheOneBeforeIsShownIsShownAtOnce) {
+  // Engines playing each other move faster than a move is shown; queued
+  // behind the earlier displays, the board would fall moves behind.
+  AttachedBoard h;
+  Position board = Position::Initial();
+  const auto play = [&](const char* from, const char* to) {
+    PlayedMove move;
+    move.before = board.Squares();
+    move.from = Sq(from);
+    move.to = Sq(to);
+    board[move.to] = board[move.from];
+    board[move.from] = kEmpty;
+    h.session->board() = board;
+    h.board.ShowPlayedMove(move);
+    h.board.RefreshBoard();
+    return move;
+  };
+  play("c3", "d4");
+  play("f6", "g5");
+  play("g3", "h4");
+  const PlayedMove last = play("b6", "a5");
+  ASSERT_TRUE(h.board.animating());
+  BoardSquares lifted = last.before;
+  lifted[static_cast<std::size_t>(last.from - 1)] = kEmpty;
+  EXPECT_EQ(h.board.ShownSquares(), lifted) << "the newest move's first step, not an older move's";
+  EXPECT_TRUE(WaitUntilStill(h.board));
+  EXPECT_EQ(h.board.ShownSquares(), board.Squares());
+}
+
 TEST(BoardWidget, SetUpClicksPutTheSelectedPiece) {
   AttachedBoard h;
   SetupCommand(*h.session);

@@ -108,8 +108,8 @@ std::string DifferencesFromSession(Desk& desk) {
     if (shown != expected) differences += view + ": shows \"" + shown + "\", the session \"" + expected + "\"\n";
   };
 
-  // The board.
-  differ("board", position_to_fen(window.board()->position(), session.side_to_move()),
+  // The board, as drawn.
+  differ("board", position_to_fen(Position::FromSquares(window.board()->ShownSquares()), session.side_to_move()),
          position_to_fen(session.board(), session.side_to_move()));
 
   // The moves grid: its rows and the last half-move played selected.
