@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLocale>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -17,7 +18,8 @@ namespace velmora::ui {
 namespace {
 
 constexpr int kColumns = 7;
-constexpr int kBoardEntry = 1325;  // "board"
+constexpr int kBoardEntry = 1325;     // "board"
+constexpr int kNoGamesEntry = 2150;   // "No game of the database reaches this position."
 constexpr int kBarGap = 6;
 constexpr int kBarHeight = 10;
 constexpr std::array<const char*, 3> kBarNames = {"s1", "s2", "s3"};
@@ -132,8 +134,14 @@ PositionStatisticsPanel::PositionStatisticsPanel(const GamesDb& db, const Interf
   layout->setSpacing(2);
   layout->addWidget(bars_row_);
   layout->addWidget(grid_);
+  // An empty panel would look broken: it says why it shows no figures.
+  no_games_label_ = new QLabel(this);
+  no_games_label_->setObjectName("no_games");
+  no_games_label_->setWordWrap(true);
+  layout->addWidget(no_games_label_);
   layout->addStretch(1);
   grid_->hide();
+  no_games_label_->hide();
 }
 
 PositionStatisticsPanel::~PositionStatisticsPanel() = default;
@@ -146,6 +154,7 @@ void PositionStatisticsPanel::SetSwitchOn(bool on) {
   state_->switch_on = on;
   if (!on) {
     grid_->hide();
+    no_games_label_->hide();
     for (QFrame* bar : bars_) bar->hide();
   }
   state_->last_key.reset();
@@ -160,6 +169,8 @@ void PositionStatisticsPanel::Refresh(const Position& board, int side, bool anal
 void PositionStatisticsPanel::ShowStatistics(const PositionGamesStatistics& statistics) {
   *shown_ = statistics;
   const bool visible = statistics.has_occurrences();
+  no_games_label_->setText(TextOf(texts_, kNoGamesEntry));
+  no_games_label_->setVisible(!visible);
   if (!visible) {
     model_->Clear();
     grid_->hide();

@@ -13,6 +13,7 @@
 #include "records/notation.h"
 
 class QFrame;
+class QLabel;
 class QTableView;
 
 // The figures are the core's (gamesdb/position_statistics.h); this header
@@ -50,6 +51,9 @@ class PositionStatisticsPanel : public QWidget {
 
   QTableView* grid() const { return grid_; }
   QFrame* bar(int which) const { return bars_[static_cast<std::size_t>(which)]; }
+  // "No game of the database reaches this position.", shown in place of
+  // the grid when no stored game reaches the board position.
+  QLabel* no_games_label() const { return no_games_label_; }
   // The figures shown last.
   const PositionGamesStatistics& shown() const { return *shown_; }
 
@@ -66,6 +70,7 @@ class PositionStatisticsPanel : public QWidget {
   QTableView* grid_ = nullptr;
   QWidget* bars_row_ = nullptr;  // over the grid: the bars at its right end
   std::array<QFrame*, 3> bars_{};
+  QLabel* no_games_label_ = nullptr;
 };
 
 }  // namespace velmora::ui

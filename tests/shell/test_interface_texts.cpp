@@ -88,8 +88,8 @@ TEST(InterfaceTexts, FollowsTheCurrentLanguage) {
 TEST(InterfaceTexts, GivesNothingOutsideTheTable) {
   EXPECT_EQ(Text(-2, Language::English), "");
   EXPECT_EQ(Text(kTextEntryCount - 1, Language::English), "");
-  EXPECT_EQ(Text(2144, Language::Portuguese), "Painéis");  // the last entry
-  EXPECT_EQ(Text(2144, static_cast<Language>(6)), "");
+  EXPECT_EQ(Text(2149, Language::Portuguese), "Nenhuma partida da base chega a esta posição.");  // the last entry
+  EXPECT_EQ(Text(2149, static_cast<Language>(6)), "");
 }
 
 TEST(InterfaceTexts, KnowsWhichEnglishEntriesHoldText) {

@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include "control/game_session.h"
 #include "control/controller_tick.h"
 #include "records/notation.h"
+#include "gamesdb/position_statistics.h"
 #include "support/build_paths.h"
 #include "support/temporary_folder.h"
 #include "ui/board_widget.h"
@@ -77,6 +80,19 @@ TEST(MainWindowGamesDb, ImportOpensTheBrowserAndTheStatisticsFollowTheMove) {
   // The panel now counts the position after the move: as often as the move was played.
   EXPECT_TRUE(WaitFor([&] { return cell(0, 6) == best_count; })) << cell(0, 6).toStdString();
   EXPECT_TRUE(grid->isVisibleTo(&window));
+
+  // A position no stored game reaches: the panel says so in place of the grid.
+  QLabel* no_games = window.position_statistics()->no_games_label();
+  EXPECT_FALSE(no_games->isVisibleTo(&window));
+  Position lone_men = Position::Empty();
+  lone_men[10] = kWhiteMan;
+  lone_men[14] = kBlackMan;
+  lone_men[30] = kBlackMan;
+  QApplication::clipboard()->setText(QString::fromStdString(position_to_fen(lone_men, kWhite)));
+  window.findChild<QAction*>("Paste_game")->trigger();
+  EXPECT_TRUE(WaitFor([&] { return no_games->isVisibleTo(&window); }));
+  EXPECT_FALSE(grid->isVisibleTo(&window));
+  EXPECT_EQ(no_games->text().toStdString(), "No game of the database reaches this position.");
 }
 
 }  // namespace
