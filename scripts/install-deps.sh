@@ -11,6 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   xvfb xauth
   x11-utils imagemagick xdotool openbox
+  qt6-translations-l10n
   lintian desktop-file-utils appstream librsvg2-bin shared-mime-info file
 )
 if [ "${1:-}" = "--fuzz" ]; then

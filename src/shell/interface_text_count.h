@@ -5,7 +5,7 @@
 namespace velmora {
 
 inline constexpr int kLanguageCount = 5;
-inline constexpr int kTextGroupCount = 431;
+inline constexpr int kTextGroupCount = 435;
 inline constexpr int kTextEntryCount = kTextGroupCount * kLanguageCount;
 
 }  // namespace velmora

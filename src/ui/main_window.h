@@ -20,6 +20,7 @@
 #include "control/millisecond_clock.h"
 #include "ui/main_menu_actions.h"
 #include "ui/position_files.h"
+#include "ui/qt_translations.h"
 #include "ui/study_tools.h"
 #include "ui/window_adapter.h"
 
@@ -304,6 +305,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<SessionFollower> follower_;
   std::unique_ptr<PositionFiles> position_files_;
   std::unique_ptr<MenuTexts> texts_;
+  QtTranslations qt_translations_;
   MainMenuActions actions_;
   std::filesystem::path program_folder_;
   StartupScreen* startup_screen_ = nullptr;

@@ -47,6 +47,7 @@
 #include "ui/set_time_dialog.h"
 #include "ui/setup_panel.h"
 #include "ui/tool_icons.h"
+#include "ui/ui_texts.h"
 #include "velmora_version.h"
 
 namespace velmora::ui {
@@ -383,6 +384,7 @@ void MainWindow::BuildAnalysisCommands() {
 }
 
 void MainWindow::ApplyLanguage() {
+  qt_translations_.Use(program_->session().texts.language());
   texts_->Apply(program_->session().texts);
   clocks_->Relabel();
   forecast_->Relabel();
@@ -561,15 +563,17 @@ void MainWindow::ChangeImages() { board_->ChangeImages(); }
 void MainWindow::ChangeFons() { board_->ChangeBackground(); }
 
 void MainWindow::ChooseEdgeLabelFont() {
-  bool chosen = false;
-  const QFont font = QFontDialog::getFont(&chosen, board_->edgeLabelFont(), this);
-  if (chosen) board_->SetEdgeLabelFont(font);
+  QFontDialog dialog(board_->edgeLabelFont(), this);
+  if (session() != nullptr) NameStandardButtons(&dialog, &session()->texts);
+  if (dialog.exec() == QDialog::Accepted) board_->SetEdgeLabelFont(dialog.selectedFont());
 }
 
 void MainWindow::ChooseNumberColour() {
   const Rgb rgb = rgb_of_colour_number(board_->look().number_colour);
-  const QColor colour = QColorDialog::getColor(QColor(rgb.red, rgb.green, rgb.blue), this);
-  if (colour.isValid()) board_->SetNumberColour(colour);
+  QColorDialog dialog(QColor(rgb.red, rgb.green, rgb.blue), this);
+  if (session() != nullptr) NameStandardButtons(&dialog, &session()->texts);
+  if (dialog.exec() == QDialog::Accepted && dialog.selectedColor().isValid())
+    board_->SetNumberColour(dialog.selectedColor());
 }
 
 void MainWindow::ToggleSound() {

@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kTableSizeEntry = 2135;          // "Table size (MB)..."
 constexpr int kTableSizeQuestionEntry = 2140;  // "Transposition table size in MB (now %1 MB); ..."
+constexpr int kOkEntry = 2125;                 // "OK"
+constexpr int kCancelEntry = 2130;             // "Cancel"
 constexpr int kLargestTableMb = 1 << 20;
 constexpr int kTableMbStep = 64;
 
@@ -38,11 +40,15 @@ void MainWindow::ChooseTableSize() {
   if (game == nullptr || shut_down_ || adapter_.dialog_mode() != DialogMode::Modal) return;
   const std::uint64_t entries = game->engine().table().capacity();
   const auto now_mb = static_cast<long long>(entries * (TranspositionTable::kEntryBytes + 1) >> 20);
-  bool chosen = false;
-  const int mb = QInputDialog::getInt(
-      this, "Velmora", TextOf(game->texts, kTableSizeQuestionEntry).arg(now_mb),
-      game->settings.table_size_mb, 0, kLargestTableMb, kTableMbStep, &chosen);
-  if (chosen) game->settings.table_size_mb = mb;
+  QInputDialog dialog(this);
+  dialog.setWindowTitle("Velmora");
+  dialog.setLabelText(TextOf(game->texts, kTableSizeQuestionEntry).arg(now_mb));
+  dialog.setIntRange(0, kLargestTableMb);
+  dialog.setIntStep(kTableMbStep);
+  dialog.setIntValue(game->settings.table_size_mb);
+  dialog.setOkButtonText(TextOf(game->texts, kOkEntry));
+  dialog.setCancelButtonText(TextOf(game->texts, kCancelEntry));
+  if (dialog.exec() == QDialog::Accepted) game->settings.table_size_mb = dialog.intValue();
 }
 
 }  // namespace velmora::ui

@@ -15,6 +15,7 @@
 #include "ui/header_dialog.h"
 #include "ui/load_progress_panel.h"
 #include "ui/main_window.h"
+#include "ui/qt_translations.h"
 #include "ui/ui_texts.h"
 
 namespace velmora::ui {
@@ -36,9 +37,11 @@ QStringList QtFilters(std::string_view filter) {
   return filters;
 }
 
-FileChoice RunFileDialog(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
+FileChoice RunFileDialog(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode mode,
+                         const InterfaceTexts* texts) {
   QFileDialog dialog(parent, FromUtf8(request.caption), FromUtf8(request.folder));
   dialog.setAcceptMode(mode);
+  if (texts != nullptr) LabelFileDialog(dialog, *texts);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   const QStringList filters = QtFilters(request.filter);
   if (!filters.isEmpty()) {
@@ -143,12 +146,12 @@ std::string WindowAdapter::ClipboardText() { return QGuiApplication::clipboard()
 
 FileChoice WindowAdapter::ChooseFileToOpen(const FileDialogRequest& request) {
   if (dialog_mode_ == DialogMode::AnswerAtOnce) return {};
-  return RunFileDialog(&window_, request, QFileDialog::AcceptOpen);
+  return RunFileDialog(&window_, request, QFileDialog::AcceptOpen, Texts());
 }
 
 FileChoice WindowAdapter::ChooseFileToSave(const FileDialogRequest& request) {
   if (dialog_mode_ == DialogMode::AnswerAtOnce) return {};
-  return RunFileDialog(&window_, request, QFileDialog::AcceptSave);
+  return RunFileDialog(&window_, request, QFileDialog::AcceptSave, Texts());
 }
 
 bool WindowAdapter::EditGameHeader(HeaderDialogFields& fields) {

@@ -37,7 +37,7 @@ TEST(CliText, RefusesWhatIsNotTheNumberOfAnEnglishText) {
   };
   const Case cases[] = {
       {"text 1196", "entry 1196 is not an English entry"},
-      {"text 2155", "entry 2155 is not an English entry"},
+      {"text 2175", "entry 2175 is not an English entry"},
       {"text -5", "entry -5 is not an English entry"},
       {"text 415", "entry 415 belongs to a group that holds no text"},
       {"text twelve", "not a whole number"},

@@ -88,8 +88,8 @@ TEST(InterfaceTexts, FollowsTheCurrentLanguage) {
 TEST(InterfaceTexts, GivesNothingOutsideTheTable) {
   EXPECT_EQ(Text(-2, Language::English), "");
   EXPECT_EQ(Text(kTextEntryCount - 1, Language::English), "");
-  EXPECT_EQ(Text(2149, Language::Portuguese), "Nenhuma partida da base chega a esta posição.");  // the last entry
-  EXPECT_EQ(Text(2149, static_cast<Language>(6)), "");
+  EXPECT_EQ(Text(2169, Language::Portuguese), "Arquivos do tipo:");  // the last entry
+  EXPECT_EQ(Text(2169, static_cast<Language>(6)), "");
 }
 
 TEST(InterfaceTexts, KnowsWhichEnglishEntriesHoldText) {

@@ -13,6 +13,9 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QLabel>
@@ -33,7 +36,9 @@
 #include "ui/games_browser_models.h"
 #include "ui/games_browser_window.h"
 #include "ui/header_dialog.h"
+#include "ui/qt_translations.h"
 #include "ui/set_time_dialog.h"
+#include "ui/ui_texts.h"
 
 namespace velmora::ui {
 namespace {
@@ -42,7 +47,7 @@ namespace {
 // names, key names and unit letters.
 const std::set<QString> kLatinNames = {"Velmora", "VELMORA", "PDN", "FEN", "TXT", "PNG", "BMP", "DamExchange",
                                        "Ctrl", "Shift", "Alt", "Esc", "Ins", "Del", "Space", "CPU", "K", "M",
-                                       "Word", "RTF", "vs", "Damexchange", "vgm", "pdn", "txt", "vpo", "doc", "app"};
+                                       "Word", "RTF", "HTML", "vs", "Damexchange", "vgm", "pdn", "txt", "vpo", "doc", "app"};
 
 struct ShownText {
   QString where;
@@ -139,7 +144,22 @@ TEST(OneLanguage, EveryWindowTextIsInTheChosenLanguage) {
     const WinWindowContent won = win_window_content(true, session.texts);
     WinWindow win(won.caption, won.text, nullptr, &session.texts);
     StatisticsDialog statistics(session.stats, session.texts);
-    for (QWidget* dialog : std::initializer_list<QWidget*>{&set_time, &header, &draw, &draw_told, &win, &statistics})
+    // Qt's own choosers, as the program opens them.
+    QFileDialog open_file;
+    open_file.setOption(QFileDialog::DontUseNativeDialog);
+    LabelFileDialog(open_file, session.texts);
+    QFileDialog save_file;
+    save_file.setOption(QFileDialog::DontUseNativeDialog);
+    save_file.setAcceptMode(QFileDialog::AcceptSave);
+    LabelFileDialog(save_file, session.texts);
+    QFontDialog font;
+    font.setOption(QFontDialog::DontUseNativeDialog);
+    NameStandardButtons(&font, &session.texts);
+    QColorDialog colour;
+    colour.setOption(QColorDialog::DontUseNativeDialog);
+    NameStandardButtons(&colour, &session.texts);
+    for (QWidget* dialog : std::initializer_list<QWidget*>{&set_time, &header, &draw, &draw_told, &win, &statistics,
+                                                           &open_file, &save_file, &font, &colour})
       CollectWindow(texts, dialog);
     std::string faults;
     for (const ShownText& shown : texts) {
