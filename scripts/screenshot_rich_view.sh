@@ -6,8 +6,8 @@
 #   scripts/screenshot_rich_view.sh path/to/velmora [output.png]
 #
 # Runs under a virtual X server (xvfb-run); the keys and clicks are sent
-# with xdotool. The clicked word is at a fixed place of the window (CLICK_X,
-# CLICK_Y), which the settings below (board size, two humans) keep still.
+# with xdotool. The program tells where the clicked move stands in the view
+# (VELMORA_GEOMETRY_WORD, written to the VELMORA_GEOMETRY_FILE).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -40,7 +40,7 @@ mkdir -p "$(dirname "$output")"
 output="$(cd "$(dirname "$output")" && pwd)/$(basename "$output")"
 
 VELMORA_HOME="$home" PROGRAM="$program" OUTPUT="$output" GAME="$home/commented.pdn" \
-  CLICK_X="${CLICK_X:-848}" CLICK_Y="${CLICK_Y:-192}" \
+  VELMORA_GEOMETRY_FILE="$home/geometry.txt" VELMORA_GEOMETRY_WORD="${WORD:-g3-h4}" GEOMETRY="$home/geometry.txt" \
   xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" bash -c '
     set -euo pipefail
     # The windows of the program (hidden ones too: xwininfo lists them all).
@@ -83,8 +83,17 @@ VELMORA_HOME="$home" PROGRAM="$program" OUTPUT="$output" GAME="$home/commented.p
     # Ctrl+F7 opens the rich view; then a click on "g3-h4" in the first
     # variation replays 1. c3-d4 f6-g5 2. g3-h4 on the board.
     xdotool key --window "$window" ctrl+F7
-    sleep 2
-    xdotool mousemove --window "$window" "$CLICK_X" "$CLICK_Y" click 1
+    # The view settles (the dock takes its size) before the click.
+    wait_for "grep -q \"^word \" \"\$GEOMETRY\" 2>/dev/null"
+    place="" settled=""
+    for _ in $(seq 1 20); do
+      sleep 0.5
+      settled="$(grep "^word " "$GEOMETRY")"
+      [ "$settled" = "$place" ] && break
+      place="$settled"
+    done
+    read -r _ x y <<< "$settled"
+    xdotool mousemove "$x" "$y" click 1
     sleep 2
     import -window "$window" "$OUTPUT"
     kill "$pid" 2>/dev/null || true

@@ -468,8 +468,10 @@ void MainWindow::SyncMenus() {
 
   if (analysis_commands_) analysis_commands_->SyncMenus();
   tool_bar_->setVisible(game->settings.view_of_tool_bar);
-  moves_grid_->setVisible(game->settings.history_of_moves);
-  if (RichViewOpen()) moves_grid_->hide();  // the rich view stands in its place
+  // The rich view stands in the grid's place while it is open. Shown and
+  // hidden again on every call, the grid would make the panel lay itself
+  // out twice each time.
+  moves_grid_->setVisible(game->settings.history_of_moves && !RichViewOpen());
   move_field_->setVisible(game->play.hand_input || game->display.setup_panel_shown);
   SyncStudyMenu();
 }

@@ -159,6 +159,12 @@ void RichNotationView::ShowState() {
   if (!replay_tables_) replay_tables_ = WorkerTables::Create();
   shown_ = show_view_index(document_, record_, state_, *replay_tables_, notation_);
 
+  // The memo first: showing it takes room from the text, and the
+  // highlighted move must stay in sight of what is left.
+  memo_->setPlainText(Utf8(shown_.memo));
+  memo_->setVisible(!shown_.memo.empty());
+  if (layout() != nullptr) layout()->activate();
+
   QList<QTextEdit::ExtraSelection> selections;
   if (!shown_.highlight.empty()) {
     QTextEdit::ExtraSelection selection;
@@ -173,9 +179,6 @@ void RichNotationView::ShowState() {
     text_->ensureCursorVisible();
   }
   text_->setExtraSelections(selections);
-
-  memo_->setPlainText(Utf8(shown_.memo));
-  memo_->setVisible(!shown_.memo.empty());
   emit positionShown(shown_.squares, shown_.side_to_move);
 }
 

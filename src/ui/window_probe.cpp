@@ -10,12 +10,16 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <cstdio>
 
 #include "control/game_session.h"
 #include "ui/board_widget.h"
 #include "ui/main_window.h"
+#include "ui/rich_notation_view.h"
 
 namespace velmora::ui {
 
@@ -32,12 +36,26 @@ QString ScreenLine(const char* name, const QWidget* widget) {
   return QString(name) + " " + Rect(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size())) + "\n";
 }
 
+// "word X Y": the screen point in the middle of the first `word` of the rich
+// view's text, which writes the hyphens of moves as non-breaking ones.
+QString WordLine(const RichNotationView* view, const QString& word) {
+  if (word.isEmpty() || view == nullptr || !view->isVisible()) return {};
+  const QTextBrowser* text = view->text_view();
+  const QTextCursor found = text->document()->find(QString(word).replace('-', QChar(0x2011)));
+  if (found.isNull()) return {};
+  QTextCursor middle(text->document());
+  middle.setPosition((found.selectionStart() + found.selectionEnd()) / 2);
+  const QPoint point = text->viewport()->mapToGlobal(text->cursorRect(middle).center());
+  return QString("word %1 %2\n").arg(point.x()).arg(point.y());
+}
+
 }  // namespace
 
 WindowProbe::WindowProbe(MainWindow& window, const QElapsedTimer& since_start)
     : QObject(&window), window_(window), since_start_(since_start) {
   report_startup_ = !qEnvironmentVariableIsEmpty("VELMORA_REPORT_STARTUP");
   geometry_file_ = qEnvironmentVariable("VELMORA_GEOMETRY_FILE");
+  word_ = qEnvironmentVariable("VELMORA_GEOMETRY_WORD");
   if (report_startup_) window_.board()->installEventFilter(this);
   if (!geometry_file_.isEmpty()) {
     connect(&geometry_timer_, &QTimer::timeout, this, &WindowProbe::WriteGeometry);
@@ -63,9 +81,9 @@ bool WindowProbe::eventFilter(QObject* watched, QEvent* event) {
 
 // "window X Y W H", "board X Y W H" (the squares) and "labelled X Y W H"
 // (with the labels around them), in screen coordinates; "square S"; "still
-// 1" once the board has finished showing the last move (0 during it); and
+// 1" once the board has finished showing the last move (0 during it);
 // while the DamExchange panel is open its place and its two buttons, which
-// the screenshot script clicks.
+// the screenshot script clicks; and "word X Y" (see WordLine).
 void WindowProbe::WriteGeometry() {
   const BoardWidget* board = window_.board();
   if (!window_.isVisible() || board == nullptr) return;
@@ -81,6 +99,7 @@ void WindowProbe::WriteGeometry() {
     text += ScreenLine("damexchange", link) + ScreenLine("dxp_connect", link->connect_button()) +
             ScreenLine("dxp_ok", link->ok_button());
   }
+  text += WordLine(window_.rich_view(), word_);
   if (text == written_) return;
   QSaveFile file(geometry_file_);
   if (!file.open(QIODevice::WriteOnly)) return;

@@ -4,7 +4,9 @@
 // event (the smoke run's figures); VELMORA_GEOMETRY_FILE names a file that
 // gets the window's, the board's and its labels' rectangles on the screen
 // whenever they change (the screenshot script checks that the board is
-// whole).
+// whole); with VELMORA_GEOMETRY_WORD it also gets where that move stands
+// first in the rich notation view while the view is open (the script clicks
+// it).
 #pragma once
 
 #include <QElapsedTimer>
@@ -35,6 +37,7 @@ class WindowProbe : public QObject {
   bool report_startup_ = false;
   bool painted_ = false;
   QString geometry_file_;
+  QString word_;
   QString written_;
   QTimer geometry_timer_;
 };

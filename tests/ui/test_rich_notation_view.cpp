@@ -128,6 +128,27 @@ TEST(RichNotationView, AClickOnAMoveOrAVariationWordShowsItsPosition) {
   EXPECT_TRUE(h.view.memo()->toPlainText().startsWith("(1... b6-a5"));
 }
 
+TEST(RichNotationView, TheMoveClickedStaysInSightWhenItsCommentOpensTheMemo) {
+  velmora::testing::GameReading reading;
+  reading.Read("[White \"Ana\"]\n[Black \"Pedro\"]\n[Result \"1-0\"]\n"
+               "1. c3-d4 f6-e5 2. d4:f6 g7:e5 3. b2-c3 e7-f6 4. g3-f4 e5:g3 5. f2:h4 d6-e5 6. e3-f4 e5:g3 "
+               "7. h4:f2 {White has an active centre, and the memo takes room from the text.} c7-d6 1-0\n");
+  RichNotationView view{reading.record};
+  view.SetNotation(Notation::Chess);
+  view.resize(260, 170);
+  view.show();
+  view.Open();
+  ASSERT_FALSE(view.memo()->isVisible());
+  const TextRange move = view.document().move_ranges[13];  // 7. h4:f2
+  view.ClickAt(move.begin + 1);
+  ASSERT_TRUE(view.memo()->isVisible());
+  QTextCursor cursor(view.text_view()->document());
+  cursor.setPosition(move.begin);
+  const QRect place = view.text_view()->cursorRect(cursor);
+  EXPECT_TRUE(view.text_view()->viewport()->rect().contains(place)) << place.y() << " in a view of "
+                                                                    << view.text_view()->viewport()->height();
+}
+
 // The main window: Ctrl+F7 opens the view in the grid's place and the
 // board shows the view's position; Ctrl+W switches back, and so does the
 // View menu's item.
@@ -148,6 +169,14 @@ TEST(RichNotationView, TheKeysSwitchBetweenTheGridAndTheView) {
   EXPECT_TRUE(window.rich_view()->isVisible());
   EXPECT_FALSE(window.moves_grid()->isVisible());
   EXPECT_TRUE(window.board()->showing_viewed_position());
+  // A menu change while the view is open leaves the grid hidden: the view
+  // keeps the whole panel, with no layout in between that gives the grid
+  // room again.
+  QApplication::processEvents();
+  const QRect place = window.rich_view()->geometry();
+  window.findChild<QAction*>("no7")->trigger();  // board labels: the menus follow
+  EXPECT_EQ(window.rich_view()->geometry(), place);
+  window.findChild<QAction*>("no7")->trigger();
 
   QTest::keyClick(&window, Qt::Key_W, Qt::ControlModifier);
   EXPECT_FALSE(window.rich_view()->isVisible());
