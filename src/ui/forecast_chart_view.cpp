@@ -13,6 +13,9 @@ namespace velmora::ui {
 namespace {
 
 constexpr int kChartHeight = 170;
+// Below this height five value labels do not fit beside the axis (the
+// chart shows "..." for each): the axis keeps the bottom, zero and top.
+constexpr int kFiveValueTicksHeight = 150;
 constexpr double kMarkerSize = 11.0;
 
 }  // namespace
@@ -75,7 +78,7 @@ void ForecastChartView::ShowChart(const ForecastChart& chart) {
   moves_->setRange(first, last);
   moves_->setTickCount(std::min(last - first + 1, 9));
   values_->setRange(-chart.range, chart.range);
-  values_->setTickCount(5);
+  FitValueTicks();
   zero_->replace(QList<QPointF>{QPointF(first, 0), QPointF(last, 0)});
   if (chart.current >= 0) {
     const ChartPoint& current = chart.points[static_cast<std::size_t>(chart.current)];
@@ -85,6 +88,13 @@ void ForecastChartView::ShowChart(const ForecastChart& chart) {
   }
   setVisible(chart.shown);
 }
+
+void ForecastChartView::resizeEvent(QResizeEvent* event) {
+  FitValueTicks();
+  QChartView::resizeEvent(event);
+}
+
+void ForecastChartView::FitValueTicks() { values_->setTickCount(height() >= kFiveValueTicksHeight ? 5 : 3); }
 
 int ForecastChartView::EntryNear(double x) const {
   int entry = 0;

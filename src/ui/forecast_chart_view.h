@@ -35,8 +35,12 @@ class ForecastChartView : public QChartView {
   // The entry of the point nearest to a horizontal position.
   int EntryNear(double x) const;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void PointClicked(const QPointF& point);
+  void FitValueTicks();
 
   QLineSeries* line_ = nullptr;
   QLineSeries* zero_ = nullptr;

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QValueAxis>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -118,6 +119,19 @@ TEST(ForecastChartWindow, FollowsTheGameAndItsItemAndAClickGoesToTheMove) {
   EXPECT_TRUE(chart->isHidden());
   ASSERT_TRUE(desk.WaitFor([&] { return desk.ChartPoints() == 0; }));
   EXPECT_TRUE(chart->isHidden());
+}
+
+TEST(ForecastChartWindow, AShortChartKeepsTheValueLabelsThatFit) {
+  // Five value labels on a short chart are each cut to "..."; three fit.
+  ForecastChartView chart;
+  chart.setMinimumHeight(0);
+  chart.resize(320, 220);
+  chart.show();
+  QApplication::processEvents();
+  EXPECT_EQ(chart.value_axis()->tickCount(), 5);
+  chart.resize(320, 120);
+  QApplication::processEvents();
+  EXPECT_EQ(chart.value_axis()->tickCount(), 3);
 }
 
 TEST(BestLinesWindow, CtrlFourShowsTheEnginesLastForecast) {
