@@ -67,8 +67,10 @@ ForecastPanel::ForecastPanel(const InterfaceTexts& texts, QWidget* parent) : QWi
   line->addWidget(panel_score_caption_, 2, 0);
   line->addWidget(outcome_, 2, 0);
   line->addWidget(panel_score_, 2, 1);
-  line->addWidget(details_caption_, 2, 2, Qt::AlignRight);
-  line->addWidget(details_, 2, 3);
+  // The search's figures take a line of their own: beside the score they
+  // ran past the edge of a narrow panel.
+  line->addWidget(details_caption_, 3, 0);
+  line->addWidget(details_, 3, 1, 1, 3);
   line->setColumnStretch(1, 1);
 
   auto* layout = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #include "ui/forecast_panel.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -64,6 +65,9 @@ TEST(ForecastPanel, TheSearchDisplayFillsTheInfoLineAndPassesEverythingOn) {
   EXPECT_TRUE(panel.outcome_label()->isVisible());
   EXPECT_EQ(panel.outcome_label()->palette().color(QPalette::WindowText), QColor(Qt::red));
   EXPECT_EQ(panel.details_label()->text(), "830K  Time: 0:01:05");
+  // The panel fits the window's column of panels (330 pixels at the first
+  // start) with every figure whole.
+  EXPECT_LE(panel.minimumSizeHint().width(), 330);
   // The proven result names itself where the score's caption stands.
   EXPECT_FALSE(panel.panel_score_caption()->isVisible());
   EXPECT_EQ(next.scores, 1);
