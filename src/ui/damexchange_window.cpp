@@ -31,6 +31,12 @@ QLabel* Caption(const char* text, QWidget* parent) {
   return label;
 }
 
+// A field at least as wide as the longest text it takes.
+void KeepTextWhole(QLineEdit* field, const QString& longest) {
+  constexpr int kFrameAndMargins = 16;
+  field->setMinimumWidth(field->fontMetrics().horizontalAdvance(longest) + kFrameAndMargins);
+}
+
 int PortOf(const QLineEdit* field, int fallback) {
   bool ok = false;
   const int port = field->text().trimmed().toInt(&ok);
@@ -109,15 +115,21 @@ QWidget* DamExchangeWindow::BuildConnectionRows() {
   listening_->setObjectName("CheckBox1");
   connect(listening_, &QCheckBox::toggled, this, &DamExchangeWindow::ListeningSwitched);
 
+  // One field a line, so that the panel fits the narrow column of panels
+  // with every address and port whole (side by side they showed ".0.1"
+  // and "531").
   grid->addWidget(Caption("Remote host:", rows), 0, 0);
-  grid->addWidget(host_, 0, 1);
-  grid->addWidget(Caption("Remote port:", rows), 0, 2);
-  grid->addWidget(port_, 0, 3);
-  grid->addWidget(connect_, 0, 4);
-  grid->addWidget(Caption("Listen on port:", rows), 1, 0);
-  grid->addWidget(listen_port_, 1, 1);
-  grid->addWidget(accept_remote_, 1, 2, 1, 3);
-  grid->addWidget(listening_, 2, 0, 1, 5);
+  grid->addWidget(host_, 0, 1, 1, 2);
+  grid->addWidget(Caption("Remote port:", rows), 1, 0);
+  grid->addWidget(port_, 1, 1);
+  grid->addWidget(connect_, 1, 2);
+  grid->addWidget(Caption("Listen on port:", rows), 2, 0);
+  grid->addWidget(listen_port_, 2, 1);
+  grid->addWidget(accept_remote_, 3, 0, 1, 3);
+  grid->addWidget(listening_, 4, 0, 1, 3);
+  grid->setColumnStretch(2, 1);
+  KeepTextWhole(host_, QStringLiteral("255.255.255.255"));
+  for (QLineEdit* field : {port_, listen_port_}) KeepTextWhole(field, QStringLiteral("65535"));
   return rows;
 }
 

@@ -176,6 +176,10 @@ TEST(DamExchangeWindow, PlaysAListeningPeerAndShowsItsChatAsPlainText) {
   EXPECT_FALSE(window->accept_remote_box()->isChecked());  // the loopback address unless chosen
   EXPECT_TRUE(window->request_panel()->isHidden());
   EXPECT_FALSE(window->chat_button()->isEnabled());
+  // The panel fits the column of panels with the address and ports whole.
+  EXPECT_LE(window->minimumSizeHint().width(), 330);
+  for (QLineEdit* field : {window->host_field(), window->port_field()})
+    EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(field->text())) << field->text().toStdString();
 
   window->host_field()->setText("127.0.0.1");
   window->port_field()->setText(QString::number(peer.network.listening_port()));
