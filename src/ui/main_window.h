@@ -166,7 +166,7 @@ class MainWindow : public QMainWindow {
   QDockWidget* AddPanelDock(const char* name, QWidget* content, const std::function<void()>& closed);
   void BuildDocks();
   void ArrangeFirstLayout();
-  void ShareFirstHeights();
+  void ShareFirstRoom();
   void RelabelDocks();
   void RestoreWindowLayout();
   void KeepOnScreen();

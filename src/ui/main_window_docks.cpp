@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScreen>
+#include <QTabBar>
 
 #include <functional>
 
@@ -37,8 +38,10 @@ namespace {
 // Bumped when the set of docks changes, so that an older arrangement is
 // dropped rather than half applied.
 constexpr int kLayoutVersion = 1;
-// The width the panels' column takes at the first start; the board gets the rest.
+// The width the panels' column takes at the first start, or what the tab
+// titles of its first panels need, up to the most; the board gets the rest.
 constexpr int kFirstPanelsWidth = 330;
+constexpr int kMostFirstPanelsWidth = 440;
 // Small enough that the panels give way before the board does.
 constexpr int kPanelMinimumWidth = 150;
 constexpr int kPanelMinimumHeight = 60;
@@ -103,6 +106,14 @@ void KeepWindowOnScreen(QWidget* window) {
   const QMargins border(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
                         frame.bottom() - client.bottom());
   window->setGeometry(InsideScreen(frame, screen).marginsRemoved(border));
+}
+
+// What a tab bar needs to show these titles whole.
+int TabTitlesWidth(const QStringList& titles) {
+  QTabBar bar;
+  bar.setElideMode(Qt::ElideNone);
+  for (const QString& title : titles) bar.addTab(title);
+  return bar.sizeHint().width();
 }
 
 }  // namespace
@@ -203,9 +214,15 @@ void MainWindow::ArrangeFirstLayout() {
   resizeDocks({moves_dock_}, {kFirstPanelsWidth}, Qt::Horizontal);
 }
 
-// Once the panels of the first start are open: the moves and the engine's
-// lines get the room, the forecast what its few lines need.
-void MainWindow::ShareFirstHeights() {
+// Once the panels of the first start are open and named in the chosen
+// language: the column is as wide as the titles of the moves' tabs need
+// (the games database's panel joins them), the moves and the engine's
+// lines get the height, the forecast what its few lines need.
+void MainWindow::ShareFirstRoom() {
+  const int titles = TabTitlesWidth({moves_dock_->windowTitle(), database_moves_dock_->windowTitle(),
+                                     games_statistics_dock_->windowTitle()});
+  resizeDocks({moves_dock_}, {std::clamp(titles, kFirstPanelsWidth, kMostFirstPanelsWidth)}, Qt::Horizontal);
+
   const int room = centralWidget()->height();
   std::vector<QDockWidget*> column;
   std::vector<int> heights;

@@ -169,7 +169,7 @@ void MainWindow::ApplyStartSettings() {
   short_analysis_dock_->hide();
   if (!layout_restored_) {
     moves_dock_->raise();  // the moves in front of the database moves
-    ShareFirstHeights();
+    ShareFirstRoom();
   }
   ConnectGamesExport();
 }

@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QStyle>
+#include <QTabBar>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -146,6 +148,16 @@ TEST(WindowLayout, TheBoardStaysSquareAndWholeWithTheGamesStatisticsShown) {
   LoadRequest(*window->session(), file, false);
   ASSERT_TRUE(WaitFor([&] { return !window->panel_dock("games_statistics_dock")->isHidden(); }));
   if (GamesBrowserWindow* browser = window->GamesBrowser()) browser->hide();
+  QApplication::processEvents();
+
+  // The tabs of the panels stacked beside the board show their titles whole.
+  for (QTabBar* bar : window->findChildren<QTabBar*>()) {
+    if (!bar->isVisible()) continue;
+    const int padding = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+    for (int i = 0; i < bar->count(); ++i)
+      EXPECT_GE(bar->tabRect(i).width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)) + padding)
+          << bar->tabText(i).toStdString();
+  }
 
   BoardWidget* board = window->board();
   const QSize sizes[] = {{1920, 1080}, {1366, 768}, {1024, 700}, {800, 560}, {640, 480}};
