@@ -68,8 +68,10 @@ void BoardWidget::ShowViewedPosition(const std::optional<BoardSquares>& squares)
 // --- Calls of the window port -----------------------------------------------------
 
 void BoardWidget::RefreshBoard() {
-  // The game changed: a piece picked up by a click is put back.
-  selected_ = 0;
+  // A piece picked up by a click is put back when the game changed, not at
+  // every redraw: the window redraws four times a second.
+  if (selected_ != 0 && (position().Squares() != selected_on_ || session_->side_to_move() != selected_side_))
+    selected_ = 0;
   // Anything but the move being shown (undo, a new game, set-up) ends the
   // move display at once.
   if (animating()) {
@@ -595,6 +597,8 @@ void BoardWidget::mouseReleaseEvent(QMouseEvent* event) {
     DragOver(*session_, start, start);
     const int code = session_->board()[board_square_shown(start, rotated())];
     selected_ = !session_->flags.req_drop && BelongsTo(code, session_->side_to_move()) ? start : 0;
+    selected_on_ = session_->board().Squares();
+    selected_side_ = session_->side_to_move();
   }
 }
 

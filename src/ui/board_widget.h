@@ -108,6 +108,8 @@ class BoardWidget : public QWidget {
   // numbers of display squares 1..32 (empty when hidden).
   QStringList LabelTexts() const;
   bool animating() const { return !frames_.empty() || showing_frame_; }
+  // The display square of the piece a click picked up (0: none).
+  int picked_up() const { return selected_; }
   // The pieces as drawn now: a step of the move being shown, a position of
   // the notation view, or the game's position.
   BoardSquares ShownSquares() const;
@@ -194,8 +196,11 @@ class BoardWidget : public QWidget {
   QPoint press_point_;
   QPoint cursor_;
   // The piece a click picked up for a click-click move (a display square;
-  // 0: none), marked until the move is played or another click is made.
+  // 0: none), marked until the move is played or another click is made,
+  // and the game as it stood then: a change of the game puts it back.
   int selected_ = 0;
+  BoardSquares selected_on_{};
+  int selected_side_ = 0;
 };
 
 }  // namespace velmora::ui

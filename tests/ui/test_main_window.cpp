@@ -201,6 +201,35 @@ TEST(MainWindowPlay, AWholeGameAgainstTheEngineWithTheMouse) {
   EXPECT_GE(desk.window->moves_grid()->model()->rowCount(), 1);
 }
 
+TEST(MainWindowPlay, AClickedPieceStaysPickedUpUntilTheSecondClick) {
+  TemporaryFolder home;
+  Desk desk(home.path());
+  desk.Trigger("QUARNELYou2");  // Player - Player: nothing answers the move
+  ASSERT_TRUE(WaitFor([&] { return desk.session().flags.player_player(); }));
+  desk.window->show();
+  BoardWidget& board = *desk.window->board();
+  // c3 has two moves: the click picks it up and waits for the second.
+  const int from = desk.session().DisplaySquareOf(square_from_text("c3"));
+  const int to = desk.session().DisplaySquareOf(square_from_text("d4"));
+  QTest::mouseClick(&board, Qt::LeftButton, {}, CentreOf(board, from));
+  ASSERT_EQ(board.picked_up(), from);
+  // A second and more of the window's redraws (four a second) leave it marked.
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 700) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(board.picked_up(), from);
+  QTest::mouseClick(&board, Qt::LeftButton, {}, CentreOf(board, to));
+  ASSERT_TRUE(WaitFor([&] { return desk.session().side_to_move() == kBlack; }));
+  EXPECT_EQ(board.picked_up(), 0);
+
+  // A change of the game puts a picked-up piece back.
+  const int black = desk.session().DisplaySquareOf(square_from_text("f6"));  // f6-e5 or f6-g5
+  QTest::mouseClick(&board, Qt::LeftButton, {}, CentreOf(board, black));
+  ASSERT_EQ(board.picked_up(), black);
+  desk.Trigger("Newgame");
+  EXPECT_TRUE(WaitFor([&] { return board.picked_up() == 0; }));
+}
+
 TEST(MainWindowPlay, AMoveTypedIntoTheMoveField) {
   TemporaryFolder home;
   Desk desk(home.path());
