@@ -66,6 +66,17 @@ MovesGrid::MovesGrid(const GameRecord& record, QWidget* parent)
 void MovesGrid::Refresh() {
   model_.Refresh();
   const MovesGridCell last = moves_grid_last_played(record_);
+  // Only a change of the game moves the selection and the view: the window
+  // refreshes four times a second, and a user scrolling back through the
+  // moves would be thrown back to the last one.
+  const int rows = model_.rowCount();
+  const QString text = last.row >= 0 ? model_.index(last.row, last.column).data().toString() : QString();
+  if (rows == followed_rows_ && last.row == followed_row_ && last.column == followed_column_ && text == followed_text_)
+    return;
+  followed_rows_ = rows;
+  followed_row_ = last.row;
+  followed_column_ = last.column;
+  followed_text_ = text;
   if (last.row < 0) {
     clearSelection();
     scrollToTop();

@@ -38,12 +38,19 @@ class MovesGrid : public QTableView {
   explicit MovesGrid(const GameRecord& record, QWidget* parent = nullptr);
 
   MovesGridModel& grid_model() { return model_; }
-  // Re-reads the record, selects the last half-move played and scrolls to it.
+  // Re-reads the record; when the game changed, selects the last half-move
+  // played and scrolls to it.
   void Refresh();
 
  private:
   const GameRecord& record_;
   MovesGridModel model_;
+  // What the last selection followed: the rows, the last half-move's cell
+  // and its text.
+  int followed_rows_ = -1;
+  int followed_row_ = -2;
+  int followed_column_ = -1;
+  QString followed_text_;
 };
 
 }  // namespace velmora::ui

@@ -1,6 +1,7 @@
 #include "ui/moves_grid.h"
 
 #include <QAbstractItemModelTester>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include "control/human_move.h"
@@ -104,6 +105,37 @@ TEST(MovesGrid, ANewGameShrinksTheGridToOneEmptyRow) {
   EXPECT_EQ(h.grid.model()->rowCount(), 1);
   EXPECT_EQ(h.Cell(0, 1), "");
   EXPECT_EQ(h.Selected(), std::make_pair(-1, -1));
+}
+
+TEST(MovesGrid, AViewScrolledBackStaysWhereTheUserPutItUntilTheGameChanges) {
+  GridHarness h;
+  h.grid.resize(220, 90);
+  h.grid.show();
+  // Twenty half-moves: more rows than the view shows.
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_GT(h.game->GenerateGameMoves(), 0);
+    const Move& move = h.game->tables().record(kGamePly, 1);
+    Drop(*h.game, h.game->DisplaySquareOf(move.from()), h.game->DisplaySquareOf(move.to()));
+    h.grid.Refresh();
+  }
+  QScrollBar& bar = *h.grid.verticalScrollBar();
+  ASSERT_GT(bar.maximum(), 0);
+  const auto last_in_sight = [&] {
+    const auto [row, column] = h.Selected();
+    return h.grid.viewport()->rect().contains(h.grid.visualRect(h.grid.model()->index(row, column)));
+  };
+  EXPECT_TRUE(last_in_sight());
+  h.grid.scrollToTop();
+  h.grid.Refresh();  // the window's redraw, the game unchanged
+  EXPECT_EQ(bar.value(), 0);
+  const std::pair<int, int> selected = h.Selected();
+
+  ASSERT_GT(h.game->GenerateGameMoves(), 0);
+  const Move& move = h.game->tables().record(kGamePly, 1);
+  Drop(*h.game, h.game->DisplaySquareOf(move.from()), h.game->DisplaySquareOf(move.to()));
+  h.grid.Refresh();
+  EXPECT_NE(h.Selected(), selected);
+  EXPECT_TRUE(last_in_sight());
 }
 
 }  // namespace
