@@ -69,14 +69,10 @@ void MovesGrid::Refresh() {
   // Only a change of the game moves the selection and the view: the window
   // refreshes four times a second, and a user scrolling back through the
   // moves would be thrown back to the last one.
-  const int rows = model_.rowCount();
-  const QString text = last.row >= 0 ? model_.index(last.row, last.column).data().toString() : QString();
-  if (rows == followed_rows_ && last.row == followed_row_ && last.column == followed_column_ && text == followed_text_)
-    return;
-  followed_rows_ = rows;
-  followed_row_ = last.row;
-  followed_column_ = last.column;
-  followed_text_ = text;
+  const Followed now{model_.rowCount(), last.row, last.column,
+                     last.row >= 0 ? model_.index(last.row, last.column).data().toString() : QString()};
+  if (now == followed_) return;
+  followed_ = now;
   if (last.row < 0) {
     clearSelection();
     scrollToTop();

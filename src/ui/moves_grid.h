@@ -47,10 +47,14 @@ class MovesGrid : public QTableView {
   MovesGridModel model_;
   // What the last selection followed: the rows, the last half-move's cell
   // and its text.
-  int followed_rows_ = -1;
-  int followed_row_ = -2;
-  int followed_column_ = -1;
-  QString followed_text_;
+  struct Followed {
+    int rows = -1;
+    int row = -2;
+    int column = -1;
+    QString text;
+    bool operator==(const Followed&) const = default;
+  };
+  Followed followed_;
 };
 
 }  // namespace velmora::ui

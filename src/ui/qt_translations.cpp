@@ -18,8 +18,8 @@ constexpr int kLookInEntry = 2160;     // "Look in:"
 constexpr int kFileNameEntry = 2165;   // "File name:"
 constexpr int kFileTypeEntry = 2170;   // "Files of type:"
 
-}  // namespace
-
+// The name of Qt's translation of the program's language ("qtbase_ru"),
+// empty for English.
 QString QtTranslationName(Language language) {
   switch (language) {
     case Language::Russian: return QStringLiteral("qtbase_ru");
@@ -31,6 +31,8 @@ QString QtTranslationName(Language language) {
   }
   return {};
 }
+
+}  // namespace
 
 bool QtTranslations::Use(Language language) {
   if (translator_ != nullptr) {

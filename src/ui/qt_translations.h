@@ -25,10 +25,6 @@ class QtTranslations {
   std::unique_ptr<QTranslator> translator_;
 };
 
-// The name of Qt's translation of the program's language ("qtbase_ru"),
-// empty for English.
-QString QtTranslationName(Language language);
-
 // The file chooser's own labels (look in, file name, file type, open or
 // save, cancel) in the texts' language.
 void LabelFileDialog(QFileDialog& dialog, const InterfaceTexts& texts);

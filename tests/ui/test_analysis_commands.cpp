@@ -18,6 +18,7 @@
 #include "support/temporary_folder.h"
 #include "ui/analysis_commands.h"
 #include "ui/event_waiting.h"
+#include "ui/test_window_options.h"
 
 namespace velmora::ui {
 namespace {
@@ -26,11 +27,7 @@ using testing::TemporaryFolder;
 
 struct AnalysisDesk {
   explicit AnalysisDesk(const std::filesystem::path& folder) {
-    MainWindowOptions options;
-    options.folder = folder;
-    options.dialogs = DialogMode::AnswerAtOnce;
-    options.most_table_entries = 1 << 16;
-    options.physical_memory_mib = 512;
+    MainWindowOptions options = TestWindowOptions(folder);
     window = std::make_unique<MainWindow>(options);
     window->StartUp();
   }

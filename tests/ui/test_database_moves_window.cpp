@@ -16,6 +16,7 @@
 #include "positiondb/position_key.h"
 #include "support/temporary_folder.h"
 #include "ui/main_window.h"
+#include "ui/test_window_options.h"
 
 namespace velmora::ui {
 namespace {
@@ -23,11 +24,7 @@ namespace {
 class DatabaseMovesWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MainWindowOptions options;
-    options.folder = folder_.path();
-    options.dialogs = DialogMode::AnswerAtOnce;  // questions answered Yes
-    options.most_table_entries = 1 << 16;
-    options.physical_memory_mib = 512;
+    MainWindowOptions options = TestWindowOptions(folder_.path());
     window_ = std::make_unique<MainWindow>(options);
     window_->StartUp();
     db_ = window_->program().position_db();

@@ -23,6 +23,7 @@
 #include "support/temporary_folder.h"
 #include "ui/main_window.h"
 #include "ui/event_waiting.h"
+#include "ui/test_window_options.h"
 
 namespace velmora::ui {
 namespace {
@@ -35,11 +36,7 @@ using testing::TemporaryFolder;
 // offer on; `pieces` is what the offer computes.
 struct OfferedDesk {
   OfferedDesk(const fs::path& folder, int pieces) {
-    MainWindowOptions options;
-    options.folder = folder;
-    options.dialogs = DialogMode::AnswerAtOnce;
-    options.most_table_entries = 1 << 16;
-    options.physical_memory_mib = 512;
+    MainWindowOptions options = TestWindowOptions(folder);
     options.offer_endgame_databases = true;
     options.offer_pieces = pieces;
     options.preparation_threads = 2;

@@ -34,6 +34,7 @@
 #include "ui/board_widget.h"
 #include "ui/forecast_chart_view.h"
 #include "ui/main_window.h"
+#include "ui/test_window_options.h"
 
 namespace velmora::ui {
 namespace {
@@ -46,11 +47,7 @@ struct Desk {
   std::unique_ptr<MainWindow> window;
 
   Desk() {
-    MainWindowOptions options;
-    options.folder = home.path();
-    options.dialogs = DialogMode::AnswerAtOnce;
-    options.most_table_entries = 1 << 16;
-    options.physical_memory_mib = 512;
+    MainWindowOptions options = TestWindowOptions(home.path());
     window = std::make_unique<MainWindow>(options);
     window->StartUp();
     session().time.game_clock_mode = false;

@@ -27,6 +27,7 @@
 #include "ui/games_browser_window.h"
 #include "ui/position_statistics_panel.h"
 #include "ui/event_waiting.h"
+#include "ui/test_window_options.h"
 
 namespace velmora::ui {
 namespace {
@@ -34,11 +35,7 @@ namespace {
 
 TEST(MainWindowGamesDb, ImportOpensTheBrowserAndTheStatisticsFollowTheMove) {
   velmora::testing::TemporaryFolder folder;
-  MainWindowOptions options;
-  options.folder = folder.path();
-  options.dialogs = DialogMode::AnswerAtOnce;
-  options.most_table_entries = 1 << 16;
-  options.physical_memory_mib = 512;
+  MainWindowOptions options = TestWindowOptions(folder.path());
   MainWindow window(options);
   window.StartUp();
   window.show();

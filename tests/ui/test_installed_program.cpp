@@ -14,6 +14,7 @@
 #include "support/build_paths.h"
 #include "support/temporary_folder.h"
 #include "ui/games_browser_window.h"
+#include "ui/test_window_options.h"
 #include "velmora_version.h"
 
 namespace velmora::ui {
@@ -21,11 +22,7 @@ namespace {
 
 TEST(InstalledProgram, AGameFileOnTheCommandLineIsLoadedAfterStartUp) {
   velmora::testing::TemporaryFolder folder;
-  MainWindowOptions options;
-  options.folder = folder.path();
-  options.dialogs = DialogMode::AnswerAtOnce;
-  options.most_table_entries = 1 << 16;
-  options.physical_memory_mib = 512;
+  MainWindowOptions options = TestWindowOptions(folder.path());
   const std::filesystem::path file = std::filesystem::path(velmora::testing::TestDataFolder()) / "pdn/mrcd2006.pdn";
   options.arguments = {"/deb", file.string()};
   MainWindow window(options);
@@ -43,11 +40,7 @@ TEST(InstalledProgram, AGameFileOnTheCommandLineIsLoadedAfterStartUp) {
 
 TEST(InstalledProgram, TheTitleBarAndAboutShowTheOneVersionAndAboutTheFolder) {
   velmora::testing::TemporaryFolder folder;
-  MainWindowOptions options;
-  options.folder = folder.path();
-  options.dialogs = DialogMode::AnswerAtOnce;
-  options.most_table_entries = 1 << 16;
-  options.physical_memory_mib = 512;
+  MainWindowOptions options = TestWindowOptions(folder.path());
   MainWindow window(options);
   window.StartUp();
   EXPECT_TRUE(window.windowTitle().startsWith(QString::fromUtf8(kCaptionProgram.data()) + "  "))

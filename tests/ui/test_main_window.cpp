@@ -27,6 +27,7 @@
 #include "ui/moves_grid.h"
 #include "ui/shutdown_signal_notifier.h"
 #include "ui/event_waiting.h"
+#include "ui/test_window_options.h"
 
 namespace velmora::ui {
 namespace {
@@ -34,17 +35,11 @@ namespace {
 using testing::ReadFile;
 using testing::TemporaryFolder;
 
-constexpr std::uint64_t kSmallTable = 1 << 16;
-
 // A main window on a program folder, started and answered without
 // dialogs; `terminated` records the end of a start that cannot go on.
 struct Desk {
   explicit Desk(const std::filesystem::path& folder) {
-    MainWindowOptions options;
-    options.folder = folder;
-    options.dialogs = DialogMode::AnswerAtOnce;
-    options.most_table_entries = kSmallTable;
-    options.physical_memory_mib = 512;
+    MainWindowOptions options = TestWindowOptions(folder);
     options.terminate = [this] { terminated = true; };
     window = std::make_unique<MainWindow>(options);
     window->StartUp();

@@ -39,6 +39,7 @@
 #include "ui/qt_translations.h"
 #include "ui/set_time_dialog.h"
 #include "ui/ui_texts.h"
+#include "ui/test_window_options.h"
 
 namespace velmora::ui {
 namespace {
@@ -109,11 +110,7 @@ QString ForeignWord(const QString& text, Language language) {
 
 TEST(OneLanguage, EveryWindowTextIsInTheChosenLanguage) {
   velmora::testing::TemporaryFolder home;
-  MainWindowOptions options;
-  options.folder = home.path();
-  options.dialogs = DialogMode::AnswerAtOnce;
-  options.most_table_entries = 1 << 16;
-  options.physical_memory_mib = 512;
+  MainWindowOptions options = TestWindowOptions(home.path());
   MainWindow window(options);
   window.StartUp();
   window.show();

@@ -19,6 +19,7 @@
 #include "support/temporary_folder.h"
 #include "ui/main_window.h"
 #include "ui/event_waiting.h"
+#include "ui/test_window_options.h"
 
 namespace velmora::ui {
 namespace {
@@ -29,11 +30,7 @@ using velmora::ui::testing::WhenModalShown;
 
 struct PositionDesk {
   explicit PositionDesk(const std::filesystem::path& folder) {
-    MainWindowOptions options;
-    options.folder = folder;
-    options.dialogs = DialogMode::AnswerAtOnce;
-    options.most_table_entries = 1 << 16;
-    options.physical_memory_mib = 512;
+    MainWindowOptions options = TestWindowOptions(folder);
     window = std::make_unique<MainWindow>(options);
     window->StartUp();
   }

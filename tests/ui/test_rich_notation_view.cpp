@@ -18,6 +18,7 @@
 #include "ui/board_widget.h"
 #include "ui/main_window.h"
 #include "ui/moves_grid.h"
+#include "ui/test_window_options.h"
 
 namespace velmora::ui {
 namespace {
@@ -154,11 +155,7 @@ TEST(RichNotationView, TheMoveClickedStaysInSightWhenItsCommentOpensTheMemo) {
 // View menu's item.
 TEST(RichNotationView, TheKeysSwitchBetweenTheGridAndTheView) {
   velmora::testing::TemporaryFolder folder;
-  MainWindowOptions options;
-  options.folder = folder.path();
-  options.dialogs = DialogMode::AnswerAtOnce;
-  options.most_table_entries = 1 << 16;
-  options.physical_memory_mib = 512;
+  MainWindowOptions options = TestWindowOptions(folder.path());
   MainWindow window(options);
   window.StartUp();
   window.show();

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/main_window.h"
+#include "ui/test_window_options.h"
 
 namespace velmora::ui {
 namespace {
@@ -24,11 +25,7 @@ namespace {
 using testing::TemporaryFolder;
 
 std::unique_ptr<MainWindow> StartWindow(const std::filesystem::path& folder) {
-  MainWindowOptions options;
-  options.folder = folder;
-  options.dialogs = DialogMode::AnswerAtOnce;
-  options.most_table_entries = 1 << 16;
-  options.physical_memory_mib = 512;
+  MainWindowOptions options = TestWindowOptions(folder);
   auto window = std::make_unique<MainWindow>(options);
   window->StartUp();
   return window;

@@ -39,6 +39,7 @@
 #include "ui/moves_grid.h"
 #include "ui/position_statistics_panel.h"
 #include "ui/event_waiting.h"
+#include "ui/test_window_options.h"
 
 namespace velmora::ui {
 namespace {
@@ -53,11 +54,7 @@ constexpr const char* kFinishedGame =
 
 struct Desk {
   explicit Desk(const std::filesystem::path& folder) : folder(folder) {
-    MainWindowOptions options;
-    options.folder = folder;
-    options.dialogs = DialogMode::AnswerAtOnce;
-    options.most_table_entries = 1 << 16;
-    options.physical_memory_mib = 512;
+    MainWindowOptions options = TestWindowOptions(folder);
     window = std::make_unique<MainWindow>(options);
     window->StartUp();
     window->show();

@@ -27,6 +27,7 @@
 #include "ui/board_widget.h"
 #include "ui/games_browser_window.h"
 #include "ui/event_waiting.h"
+#include "ui/test_window_options.h"
 
 namespace velmora::ui {
 namespace {
@@ -35,11 +36,7 @@ using testing::TemporaryFolder;
 
 
 std::unique_ptr<MainWindow> StartWindow(const std::filesystem::path& folder) {
-  MainWindowOptions options;
-  options.folder = folder;
-  options.dialogs = DialogMode::AnswerAtOnce;
-  options.most_table_entries = 1 << 16;
-  options.physical_memory_mib = 512;
+  MainWindowOptions options = TestWindowOptions(folder);
   auto window = std::make_unique<MainWindow>(options);
   window->StartUp();
   window->show();
