@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Takes the pictures of the README: the main window in play with its
-# forecast chart, the same game a little later, the DamExchange panel
+# Takes the pictures of the README: the main window in play, the same
+# game a little later with its forecast chart, the DamExchange panel
 # playing a `velmora-cli dxp listen` peer, the games browser over an
 # imported collection beside the main window with the statistics of the
 # board position, and (scripts/screenshot_sizes.sh) the main window at
@@ -18,7 +18,7 @@
 # program folder whose settings let the engine play both sides quickly, so
 # that the picture shows a game under way: pieces moved, clocks running,
 # the move list and the forecast filled. SCREENSHOT_WAIT (seconds, default
-# 8) is how long the game runs before the picture is taken; DXP_WAIT
+# 6) is how long the game runs before the picture is taken; DXP_WAIT
 # (default 10) how long the DamExchange game runs before its picture.
 #
 # For the second picture the program starts afresh with a human on both
@@ -31,7 +31,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 program="${1:-}"
 output="${2:-$here/docs/main-window.png}"
 browser_output="${3:-$here/docs/games-browser.png}"
-wait_seconds="${SCREENSHOT_WAIT:-8}"
+wait_seconds="${SCREENSHOT_WAIT:-6}"
 
 if [ -z "$program" ]; then
   for candidate in "$here/build/release/velmora"; do
@@ -108,20 +108,24 @@ VELMORA_HOME="$home" PROGRAM="$program" OUTPUT="$output" WAIT_SECONDS="$wait_sec
     sleep "$WAIT_SECONDS"
     window="$(main_window)"
     if [ -z "$window" ]; then echo "screenshot: no window appeared" >&2; kill "$pid"; exit 1; fi
-    # Between two moves: the board has finished showing the last one.
+    # Between two moves: the board has finished showing the last one. The
+    # file is written four times a second, so it is read twice.
     still() {
       for _ in $(seq 1 100); do
-        grep -qx "still 1" "$GEOMETRY" 2>/dev/null && return 0
+        if grep -qx "still 1" "$GEOMETRY" 2>/dev/null; then
+          sleep 0.3
+          grep -qx "still 1" "$GEOMETRY" 2>/dev/null && return 0
+        fi
         sleep 0.05
       done
     }
     still
-    import -window "$window" "$CHART_OUTPUT"
-    # A few more of the engine'"'"'s moves: the game is quick to end once
-    # one side wins, and its end box would cover the chart.
-    sleep 0.5
-    still
     import -window "$window" "$OUTPUT"
+    # A few more of the engine'"'"'s moves on the forecast chart, taken
+    # before the game ends: its end box would cover the chart.
+    sleep 1.5
+    still
+    import -window "$window" "$CHART_OUTPUT"
 
     # The DamExchange window against a peer listening on the default port:
     # View -> Damexchange (the last item), Connect, then Ок sends the
